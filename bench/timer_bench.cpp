@@ -1,0 +1,104 @@
+// Runs the game's twenty timers, as the table sets them up, on the real Qt
+// loop and measures how well the 5 ms and 10 ms ones keep time.
+// Usage: timer_bench [seconds]   (exit 1 if they fall short)
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/Timer.h"
+#include "qt/QtEventLoop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Setup {
+    int intervalMs;
+    bool enabled;
+};
+
+// The table's timers in creation order, with their intervals and states at start.
+constexpr Setup kTimers[] = {
+    {2000, true}, {1000, true}, {1000, true}, {40, false}, {50, true}, {5, true},   {50, false},
+    {300, true},  {1000, true}, {10, false},  {1, false},  {3000, false}, {50, false}, {50, false},
+    {200, false}, {100, false}, {50, false},  {10, true},  {10, false}, {10, false},
+};
+constexpr std::size_t kFiveMs = 5;
+constexpr std::size_t kTenMs = 17;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+// Prints one timer's figures; true if it kept time well enough.
+bool report(const char* name, int intervalMs, const std::vector<Clock::time_point>& ticks, Clock::time_point start,
+            double seconds) {
+    std::vector<double> gaps;
+    Clock::time_point previous = start;
+    for (auto t : ticks) {
+        gaps.push_back(std::chrono::duration<double, std::milli>(t - previous).count());
+        previous = t;
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const double nominal = seconds * 1000.0 / intervalMs;
+    const double share = 100.0 * static_cast<double>(ticks.size()) / nominal;
+    const double p50 = percentile(gaps, 0.50), p99 = percentile(gaps, 0.99);
+    const double max = gaps.empty() ? 0 : gaps.back();
+    std::printf("%-6s ticks %zu of %.0f (%.1f %%)  interval p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", name,
+                ticks.size(), nominal, share, p50, p99, max);
+    return share >= 99.0 && p99 <= 1.2 * intervalMs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: timer_bench [seconds]\n");
+        return 2;
+    }
+
+    flimm::QtEventLoop loop;
+    constexpr std::size_t count = std::size(kTimers);
+    std::vector<std::vector<Clock::time_point>> ticks(count);
+    for (auto& t : ticks) t.reserve(static_cast<std::size_t>(seconds * 1000) + 16);
+    std::vector<std::unique_ptr<flimm::Timer>> timers;
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < count; ++i)
+        timers.push_back(std::make_unique<flimm::Timer>(loop, kTimers[i].intervalMs, kTimers[i].enabled,
+                                                        [&ticks, i] { ticks[i].push_back(Clock::now()); }));
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, [&] { loop.endProgram(); });
+    loop.run();
+    const Clock::time_point end = Clock::now();
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double ran = std::chrono::duration<double>(end - start).count();
+
+    std::printf("platform %s, %.2f s, %zu timers (%zu enabled)\n", qPrintable(QGuiApplication::platformName()), ran,
+                count, static_cast<std::size_t>(std::count_if(std::begin(kTimers), std::end(kTimers),
+                                                              [](const Setup& s) { return s.enabled; })));
+    const bool five = report("5 ms", 5, ticks[kFiveMs], start, ran);
+    const bool ten = report("10 ms", 10, ticks[kTenMs], start, ran);
+    std::printf("cpu    %.3f s over %.2f s (%.1f %% of one core)\n", cpu, ran, 100.0 * cpu / ran);
+    const bool ok = five && ten;
+    std::puts(ok ? "ok" : "FAILED: fewer than 99 % of the ticks or p99 above 1.2 x the interval");
+    return ok ? 0 : 1;
+}

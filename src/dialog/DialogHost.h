@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace flimm {
+
+// What the new-game dialog needs of the main window.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+
+    virtual bool ersterStart() const = 0;
+    // Where the two files and the help document are looked for, with a trailing slash.
+    virtual const std::string& startVerzeichnis() const = 0;
+    virtual const std::string& iniDateiName() const = 0;
+    virtual void setSpielerName(const std::string& name) = 0;
+    virtual const std::string& spielerName() const = 0;
+    virtual int punktestand() const = 0;
+    virtual std::string punktestandCaption() const = 0;
+
+    // Start of a game: resolver on, score 0, new game requested, slowest
+    // speed, serve counter 0, then the serve (which pauses).
+    virtual void startGame() = 0;
+    virtual void hideCursor() = 0;
+    virtual void releaseCursorClip() = 0;
+    virtual void enablePaddle() = 0;
+    virtual void setFallInterval(int ms) = 0;
+    virtual void closeMainWindow() = 0;
+};
+
+// The dialog's window, as the toolkit (or a test) shows it.
+class DialogView {
+public:
+    virtual ~DialogView() = default;
+    // Shows the dialog and runs a nested loop until close() or program end.
+    virtual void execModal() = 0;
+    virtual void bringToFront() = 0;
+    virtual void close() = 0;
+    // The dialog's state changed: lists, selection, name, captions.
+    virtual void refresh() = 0;
+};
+
+}  // namespace flimm

@@ -1,0 +1,185 @@
+#include "dialog/NeuesSpielDlg.h"
+
+#include <filesystem>
+
+#include "dialog/Records.h"
+
+namespace flimm {
+
+namespace {
+constexpr int kKeyEscape = 27;
+}
+
+NeuesSpielDlg::NeuesSpielDlg(DialogHost& host, Desktop& desktop, EventLoop& loop, std::string webAddress)
+    : host_(host), desktop_(desktop), loop_(loop), webAddress_(std::move(webAddress)) {}
+
+void NeuesSpielDlg::refresh() {
+    if (view_) view_->refresh();
+}
+
+void NeuesSpielDlg::ShowModal() {
+    if (loop_.ending()) return;
+    visible_ = true;
+    setUpDone_ = false;
+    refresh();
+    view_->execModal();
+    visible_ = false;
+}
+
+void NeuesSpielDlg::Show() { view_->bringToFront(); }
+
+void NeuesSpielDlg::close() {
+    if (!visible_) return;
+    visible_ = false;
+    view_->close();
+    FormClose();
+}
+
+void NeuesSpielDlg::FormCreate() { readBestScore(); }
+
+void NeuesSpielDlg::FormPaint() {
+    host_.releaseCursorClip();
+    if (setUpDone_) return;
+    // Once per showing, however often the dialog is repainted; marked done
+    // first so a failing read is not retried at every paint.
+    setUpDone_ = true;
+    if (host_.ersterStart()) {
+        PunkteStaendeEinlesen();
+        setName("");
+    } else {
+        recordAtTop();
+        keepBestScore();
+        Caption = "Nochmal die Kugel flimmsen?";
+        setName(host_.spielerName());
+    }
+    refresh();
+}
+
+void NeuesSpielDlg::FormClose() { host_.enablePaddle(); }
+
+void NeuesSpielDlg::Edit1Change(const std::string& text) {
+    Edit1 = text;
+    host_.setSpielerName(text);
+}
+
+void NeuesSpielDlg::setName(const std::string& text) {
+    if (text != Edit1) Edit1Change(text);
+    refresh();
+}
+
+void NeuesSpielDlg::Edit1KeyDown(int key) {
+    if (key == kKeyEnter)
+        startGame();
+    else if (key == kKeyEscape)
+        CancelBtnClick();
+}
+
+void NeuesSpielDlg::startGame() {
+    readBestScore();  // a broken record stops the start here
+    host_.startGame();
+    host_.hideCursor();
+    close();
+}
+
+void NeuesSpielDlg::listMouseDown(int row) {
+    if (row >= 0 && row < static_cast<int>(ListBox2.size())) {
+        ItemIndex = row;
+        setName(ListBox2[static_cast<std::size_t>(row)]);
+    }
+    refresh();
+}
+
+void NeuesSpielDlg::LoeschenButtonClick() {
+    if (!desktop_.confirm("Wollen Sie wirklich die Liste löschen?")) return;
+    ListBox1.clear();
+    ListBox2.clear();
+    ItemIndex = -1;
+    refresh();
+}
+
+void NeuesSpielDlg::LoeschenButtonKeyDown(int key) {
+    if (key == kKeyEscape) CancelBtnClick();
+}
+
+void NeuesSpielDlg::CancelBtnClick() { saveListAndEnd(); }
+
+void NeuesSpielDlg::saveListAndEnd() {
+    // Ends the program even when the list cannot be written: the old file is
+    // still intact, and a player must always be able to quit.
+    try {
+        PunkteStaendeSpeichern();
+    } catch (const RuntimeFailure& failure) {
+        desktop_.error(failure.what());
+    }
+    host_.closeMainWindow();
+    if (visible_) {
+        visible_ = false;
+        view_->close();
+    }
+}
+
+void NeuesSpielDlg::Button1Click() {
+    const std::string path = host_.startVerzeichnis() + "Flimmsrund-Hilfe.pdf";
+    if (std::filesystem::exists(path))
+        desktop_.shellOpen(path);
+    else
+        desktop_.message("Die Datei: Flimmsrund-Hilfe.pdf existiert nicht!");
+}
+
+void NeuesSpielDlg::Image1Click() { desktop_.shellOpen(webAddress_); }
+
+void NeuesSpielDlg::SpinEdit1Change(int value) {
+    if (value == SpinEdit1) return;
+    SpinEdit1 = value;
+    host_.setFallInterval(value);
+    writeProfileString(host_.iniDateiName(), kSection, kSpeedKey, std::to_string(value));
+}
+
+void NeuesSpielDlg::readBestScore() {
+    if (auto best = flimm::readBestScore(host_.iniDateiName())) {
+        Hoechstpunktzahl = best->points;
+        LabelHoechstePunktzahl = best->caption;
+    }
+    refresh();
+}
+
+void NeuesSpielDlg::keepBestScore() {
+    // A failed write is shown, and whoever asked goes on.
+    try {
+        flimm::keepBestScore(host_.iniDateiName(), host_.punktestand(), Hoechstpunktzahl, host_.spielerName());
+    } catch (const RuntimeFailure& failure) {
+        desktop_.error(failure.what());
+    }
+}
+
+void NeuesSpielDlg::PunkteStaendeEinlesen() {
+    ListBox1.clear();
+    ListBox2.clear();
+    ItemIndex = -1;
+    for (auto& row : readScoreList(host_.startVerzeichnis() + std::string(kScoreListName))) {
+        ListBox1.push_back(std::move(row.score));
+        ListBox2.push_back(std::move(row.name));
+    }
+    refresh();
+}
+
+void NeuesSpielDlg::PunkteStaendeSpeichern() {
+    std::vector<ScoreRow> rows;
+    for (std::size_t i = 0; i < ListBox1.size(); ++i) rows.push_back({ListBox1[i], ListBox2[i]});
+    writeScoreList(host_.startVerzeichnis() + std::string(kScoreListName), rows);
+}
+
+void NeuesSpielDlg::recordAtTop() {
+    ListBox1.insert(ListBox1.begin(), trimmed(host_.punktestandCaption()));
+    ListBox2.insert(ListBox2.begin(), host_.spielerName());
+    if (ItemIndex >= 0) ++ItemIndex;  // the selection stays with its row
+    refresh();
+}
+
+void NeuesSpielDlg::recordAtEnd() {
+    ListBox1.push_back(trimmed(host_.punktestandCaption()));
+    ListBox2.push_back(trimmed(host_.spielerName()));
+    refresh();
+}
+
+}  // namespace flimm

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialog/DialogHost.h"
+#include "platform/Desktop.h"
+#include "platform/EventLoop.h"
+
+namespace flimm {
+
+inline constexpr int kKeyEnter = 13;
+
+// The new-game dialog's logic: its lists, name field and handlers. A view
+// (Qt, or a test's) shows this state and forwards the user's actions.
+class NeuesSpielDlg {
+public:
+    NeuesSpielDlg(DialogHost& host, Desktop& desktop, EventLoop& loop, std::string webAddress);
+
+    void setView(DialogView& view) { view_ = &view; }
+
+    // What the view shows.
+    std::string Caption;
+    std::string LabelHoechstePunktzahl = "Höchste Punktzahl bisher: ";
+    std::vector<std::string> ListBox1;  // score texts
+    std::vector<std::string> ListBox2;  // names, row for row
+    int ItemIndex = -1;                 // the row selected in both lists
+    std::string Edit1;
+    int SpinEdit1 = 50;
+    int Hoechstpunktzahl = 0;
+
+    bool Visible() const { return visible_; }
+    void ShowModal();
+    void Show();
+
+    // Handlers.
+    void FormCreate();
+    void FormPaint();
+    void FormClose();
+    void Edit1Change(const std::string& text);
+    void Edit1KeyDown(int key);
+    void Button2Click() { Edit1KeyDown(kKeyEnter); }
+    void ListBox2DblClick() { Edit1KeyDown(kKeyEnter); }
+    // row: the list's selected row after the press, or -1.
+    void ListBox1MouseDown(int row) { listMouseDown(row); }
+    void ListBox2MouseDown(int row) { listMouseDown(row); }
+    void LoeschenButtonClick();
+    void LoeschenButtonKeyDown(int key);
+    void CancelBtnClick();
+    void Button1Click();
+    void Image1Click();
+    void SpinEdit1Change(int value);
+
+    // The records, also used by the main window's keys.
+    void readBestScore();
+    void keepBestScore();
+    void PunkteStaendeEinlesen();
+    void PunkteStaendeSpeichern();
+    void recordAtTop();
+    void recordAtEnd();
+    // Saves the list and ends the program; a failed save is shown first.
+    void saveListAndEnd();
+
+private:
+    void listMouseDown(int row);
+    void setName(const std::string& text);
+    void startGame();
+    void close();
+    void refresh();
+
+    DialogHost& host_;
+    Desktop& desktop_;
+    EventLoop& loop_;
+    DialogView* view_ = nullptr;
+    std::string webAddress_;
+    bool visible_ = false;
+    bool setUpDone_ = false;
+};
+
+}  // namespace flimm

@@ -1,0 +1,45 @@
+#include "game/MainForm.h"
+#include "game/Rotation.h"
+
+namespace flimm {
+
+namespace {
+
+constexpr Color kWhite = rgb(255, 255, 255), kYellow = rgb(255, 255, 0), kGreen = rgb(0, 128, 0),
+                kRed = rgb(255, 0, 0), kGrey = rgb(128, 128, 128);
+
+bool isMarkerColor(Color c) { return c == kWhite || c == kYellow || c == kGreen || c == kRed; }
+
+}  // namespace
+
+void cleanDiscPicture(Image& disc) {
+    const double rx = disc.width / 2.0, ry = disc.height / 2.0;
+    for (int y = 0; y < disc.height; ++y)
+        for (int x = 0; x < disc.width; ++x) {
+            const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+            Color c = disc.at(x, y);
+            if (dx * dx + dy * dy > 1.0)
+                c = kGrey;
+            else if (isMarkerColor(c))
+                c ^= 1;  // one step of red keeps the look and frees the colour
+            disc.set(x, y, c);
+        }
+}
+
+void MainForm::setzeScheibenMarken() {
+    auto& disc = ImageOriginalBild;
+    disc.set(80, 140, kWhite);
+    disc.set(80, 20, kYellow);
+    disc.set(20, 80, kGreen);
+    disc.set(140, 80, kRed);
+}
+
+void MainForm::DrehDieScheibe() {
+    ScheibenWinkel = nextDiscAngle(ScheibenWinkel);
+    RotateBitmapMitte(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
+                      Arbeitsbild);
+    scene.ImageWindow1.drawOnCanvas(Arbeitsbild, 0, 0);
+    loop_.processPending();
+}
+
+}  // namespace flimm

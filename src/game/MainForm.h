@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "controls/MachPause.h"
+#include "dialog/DialogHost.h"
+#include "platform/Desktop.h"
+#include "platform/EventLoop.h"
+#include "platform/Image.h"
+#include "platform/Pictures.h"
+#include "platform/Random.h"
+#include "platform/Timer.h"
+#include "game/Scene.h"
+
+namespace flimm {
+
+class NeuesSpielDlg;
+
+// Frees the four marker colours and makes the corners plain grey, so only
+// the markers set at the first showing can ever match a test.
+void cleanDiscPicture(Image& disc);
+
+inline constexpr int kKeyP = 80;
+inline constexpr int kKeyEscape = 27;
+
+// The main window: the table scene, the timers that drive it, the game
+// state all handlers share, and the handlers themselves (one file each per
+// subsystem).
+class MainForm : public DialogHost {
+public:
+    MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures);
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    void setDialog(NeuesSpielDlg& dialog) { NeuesSpielDlg_ = &dialog; }
+
+    // Window life.
+    void FormCreate(const std::string& currentDirectory);
+    void FormShow();
+    void FormPaint();
+    void ApplicationActivate();
+    void AppDeactivate();
+    void FormKeyDown(int key);
+    void hideCursor() override;
+    void showCursor();
+
+    // Mouse, as the table view reports it in table pixels. The release goes
+    // to the element that took the press.
+    void mousePress(Point p, bool leftButton);
+    void mouseRelease(bool leftButton);
+
+    // Score display.
+    void award(int points);
+    void CheckPosPunktestand();
+    void setCaption(Element& label, const std::string& caption);
+
+    // Serve and fall.
+    void KugelAufStartPos();
+    void EinNeuesSpiel();
+
+    // Paddle, push and rise.
+    void Image1MouseDown(bool leftButton);
+    void Image1MouseUp(bool leftButton);
+
+    // The disc.
+    void setzeScheibenMarken();
+    void DrehDieScheibe();
+
+    // DialogHost.
+    bool ersterStart() const override { return ErsterStart; }
+    const std::string& startVerzeichnis() const override { return StartVerzeichnis; }
+    const std::string& iniDateiName() const override { return IniDateiName; }
+    void setSpielerName(const std::string& name) override { SpielerName = name; }
+    const std::string& spielerName() const override { return SpielerName; }
+    int punktestand() const override { return Punktestand; }
+    std::string punktestandCaption() const override { return scene.PunktestandLabel.Caption; }
+    void startGame() override;
+    void releaseCursorClip() override;
+    void enablePaddle() override { Balkentimer.setEnabled(true); }
+    void setFallInterval(int ms) override { TimerKugelAb.setInterval(ms); }
+    void closeMainWindow() override;
+
+    Scene scene;
+
+    // Game state.
+    bool ErsterStart = true;
+    bool NeuesSpielAngefordert = false;
+    int AnzahlKugeln = 0;
+    int KugelZaehler = 0;
+    int Punktestand = 0;
+    std::string SpielerName;
+    std::string StartVerzeichnis;
+    std::string IniDateiName;
+    bool StarkerStoss = false;
+    int Steiggrenze = 0;
+    int DrallLinks = 0;
+    int DrallRechts = 0;
+    bool DriftLinks = false;
+    bool DriftRechts = false;
+    bool Kreis2Getroffen = false;
+    bool BallonGetroffen = false;
+    bool SperreLinkerEingang = false;
+    bool SperreRechterEingang = false;
+    int LetzteKugelLeft = 0;
+    std::int32_t ScheibenWinkel = 0;
+    bool MarkeWeiss = false;
+    bool MarkeGruen = false;
+    bool MarkeGelb = false;
+    bool MarkeRot = false;
+
+    Image Arbeitsbild;
+    int ScheibeBreite = 0;
+    int ScheibeHoehe = 0;
+    Random random;
+
+private:
+    EventLoop& loop_;
+    Desktop& desktop_;
+    Pictures& pictures_;
+    NeuesSpielDlg* NeuesSpielDlg_ = nullptr;
+    Element* pressed_ = nullptr;
+
+    void lostBall();
+    void pauseKey();
+    void escapeKey();
+    void recordAndEnd();
+
+public:
+    // The unturned disc with its markers, source of every turn.
+    Image ImageOriginalBild;
+
+    // Timer handlers.
+    void Timer1Timer();
+    void UhrzeittimerTimer();
+    void TimerKugelAbTimer();
+    void BalkentimerTimer();
+    void TimerKugelAufTimer();
+    void TimerPauseTimer();
+    void HaengerLoeserTimerTimer();
+
+    MachPause MachPause1{loop_};
+
+    // Interval and state at start, as the form has them.
+    Timer Timer1                         {loop_, 2000, true,  [this] { Timer1Timer(); }};
+    Timer TimerScheibe                   {loop_, 1000, true,  [this] { DrehDieScheibe(); }};
+    Timer Uhrzeittimer                   {loop_, 1000, true,  [this] { UhrzeittimerTimer(); }};
+    Timer TimerKugelAuf                  {loop_,   40, false, [this] { TimerKugelAufTimer(); }};
+    Timer TimerKugelAb                   {loop_,   50, true,  [this] { TimerKugelAbTimer(); }};
+    Timer Balkentimer                    {loop_,    5, true,  [this] { BalkentimerTimer(); }};
+    Timer TimerAbprallenLulatsch         {loop_,   50, false};
+    Timer TimerBallon                    {loop_,  300, true};
+    Timer TimerSpiegel                   {loop_, 1000, true};
+    Timer TimerAbprallenWinkelRechtsOben {loop_,   10, false};
+    Timer TimerPause                     {loop_,    1, false, [this] { TimerPauseTimer(); }};
+    Timer HaengerLoeserTimer             {loop_, 3000, false, [this] { HaengerLoeserTimerTimer(); }};
+    Timer TimerAblenkungLinksMitte       {loop_,   50, false};
+    Timer TimerAblenkungRechtsMitte      {loop_,   50, false};
+    Timer TimerAbprallAbKeis1            {loop_,  200, false};
+    Timer TimerAbprallAbKeis3            {loop_,  100, false};  // never enabled
+    Timer TimerAbprallAbKeis2            {loop_,   50, false};
+    Timer TimerAbpraller                 {loop_,   10, true};
+    Timer TimerAbprallAuf                {loop_,   10, false};
+    Timer MausTimer                      {loop_,   10, false};  // never enabled
+};
+
+}  // namespace flimm

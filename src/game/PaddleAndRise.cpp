@@ -1,0 +1,111 @@
+#include "game/MainForm.h"
+
+namespace flimm {
+
+void MainForm::BalkentimerTimer() {
+    auto& s = scene;
+    auto& paddle = s.balken;
+    const Point p = desktop_.cursorPos();
+    const int leftStop = s.WinkellinksuntenSchuss.Left + s.WinkellinksuntenSchuss.Width;
+    const int rightStop = s.WinkelRechtsuntenSchuss.Left - paddle.Width;
+    if (p.x <= leftStop) desktop_.setCursorPos({leftStop - 2, paddle.Top});
+    if (p.x >= rightStop) desktop_.setCursorPos({rightStop - 1, paddle.Top});
+    paddle.Left = desktop_.cursorPos().x;
+
+    const auto& ball = s.Kugel;
+    const int centre = ball.Left + ball.Width / 2;
+    // No lower limit: a ball already sunk past the paddle's top is caught too.
+    const bool caught = ball.Top + ball.Height >= paddle.Top - 5 && centre >= paddle.Left &&
+                        ball.Left <= paddle.Left + paddle.Width;
+    if (!caught) return;
+    TimerKugelAuf.setEnabled(true);
+    const int middle = paddle.Left + paddle.Width / 2;
+    if (paddle.Left < centre && centre < middle) DrallLinks = middle - centre;
+    if (middle <= centre && centre <= paddle.Left + paddle.Width) DrallRechts = centre - middle;
+    if (DrallLinks <= 6 && DrallRechts <= 6) {
+        random.reseed(desktop_.utcMillisOfDay());
+        (random.draw(2) == 0 ? DrallLinks : DrallRechts) = 10;
+    }
+    TimerKugelAb.setEnabled(false);
+}
+
+void MainForm::Image1MouseDown(bool leftButton) {
+    if (!leftButton) return;
+    auto& ball = scene.Kugel;
+    auto& paddle = scene.balken;
+    StarkerStoss = true;
+    if (ball.Top + ball.Height >= paddle.Top) ball.Top = paddle.Top - 10;
+    paddle.Top -= 18;
+}
+
+void MainForm::Image1MouseUp(bool leftButton) {
+    if (!leftButton) return;
+    StarkerStoss = false;
+    scene.balken.Top += 18;
+}
+
+void MainForm::TimerKugelAufTimer() {
+    auto& s = scene;
+    auto& ball = s.Kugel;
+    if (ball.Left > 500) {
+        s.Kreis3Aktiviert.Visible = false;
+        s.Kreisbumper3.Visible = true;
+    }
+    const Color test = s.discColorAt(80, 140);
+    MarkeWeiss = test == rgb(255, 255, 255);
+    MarkeGruen = test == rgb(0, 128, 0);
+    MarkeGelb = test == rgb(255, 255, 0);
+    MarkeRot = test == rgb(255, 0, 0);
+    const int centre = ball.Left + ball.Width / 2;
+    if ((MarkeWeiss || MarkeGruen || MarkeGelb || MarkeRot) && ball.Top <= 239 && centre >= 380 && centre <= 430) {
+        s.Spiegel.Left = 466;
+        if (MarkeRot) {
+            ball.Top = 250;
+            ++AnzahlKugeln;
+            setCaption(s.AnzahlKugelnLabel, "Noch " + std::to_string(AnzahlKugeln) + " Kugeln");
+        }
+        desktop_.playSound("MAILBEEP");
+        s.punkte10000.Visible = true;
+        award(10000);
+        TimerKugelAuf.setEnabled(false);
+        TimerKugelAb.setEnabled(true);
+        StarkerStoss = false;
+    }
+    Steiggrenze = StarkerStoss ? 240 : 220;
+    if (ball.Top < s.Image1.Top + Steiggrenze) {
+        TimerKugelAuf.setEnabled(false);
+        TimerKugelAb.setEnabled(true);
+        StarkerStoss = false;
+    } else {
+        const int t = ball.Top, h = ball.Height;
+        if (StarkerStoss)
+            ball.Top = t - 8 * h < Steiggrenze ? t - 5 * h : t - 8 * h;
+        else
+            ball.Top = t - h;
+        if (StarkerStoss) {
+            if (DrallLinks > 0) ball.Left -= DrallLinks;
+            if (DrallRechts > 0) ball.Left += DrallRechts;
+        } else {
+            if (DrallLinks > 0) ball.Left -= DrallLinks / 6;
+            if (DrallRechts > 0) ball.Left += DrallRechts / 8;
+        }
+        if (ball.Left <= 122) ball.Left = 128;
+        // A right edge from 678 to 690 is moved further right, not back.
+        if (ball.Left + ball.Width >= 678) ball.Left = 659;
+    }
+    ball.Visible = true;
+}
+
+void MainForm::TimerPauseTimer() {
+    scene.Kugel.Top = 400;
+    scene.Kugel.Left = 300;
+}
+
+// Switched on while a ball is in play: a ball that has not moved sideways
+// for 3 s gets a strong rise, so a stuck ball cannot stall the game.
+void MainForm::HaengerLoeserTimerTimer() {
+    if (scene.Kugel.Left == LetzteKugelLeft) StarkerStoss = true;
+    LetzteKugelLeft = scene.Kugel.Left;
+}
+
+}  // namespace flimm

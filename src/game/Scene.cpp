@@ -1,0 +1,86 @@
+#include "game/Scene.h"
+
+#include <algorithm>
+
+namespace flimm {
+
+namespace {
+
+// The ellipse inscribed in r, tested at pixel centres.
+bool inEllipse(const Rect& r, Point p) {
+    double rx = r.width / 2.0, ry = r.height / 2.0;
+    double dx = (p.x - r.left + 0.5 - rx) / rx, dy = (p.y - r.top + 0.5 - ry) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+bool shows(const RoundImage& c, Point p) {
+    return c.Visible && c.inShape(p.x - c.Left, p.y - c.Top);
+}
+
+}  // namespace
+
+Scene::Scene() {
+    ImageWindow1.setAutoSize(true);
+    ImageWindow1.Round = true;
+    ImageWindow1.pushable = true;
+    Spiegel.setStretch(true);
+    Spiegel.Round = true;
+    Spiegel.pushable = true;
+    Kugel.setAutoSize(true);
+    Kugel.setTransparent(true);
+    Kugel.Round = true;
+    Kugel.keyed = true;
+    lastBall_ = Kugel.bounds();
+    lastMirror_ = Spiegel.bounds();
+}
+
+std::array<Element*, 36> Scene::all() {
+    return {&Image1, &Rollbahn, &touchImage, &AnzahlKugelnLabel, &Tunnelfahrt, &PunktestandLabel,
+            &Ballon40Links, &Ballon40Rechts, &ImageTextLinks, &ImageTextRechts, &UhrzeitLabel, &BallonNormal,
+            &LulatschSchuss, &Lulatsch, &punkte10000, &WarnungRutschgefahr, &WinkelRechtsOben, &QRcodeImage,
+            &Kreisbumper2, &Kreis2Aktiviert, &Label2, &Kreisbumper1, &Kreis1Aktiviert, &Ballon, &Kreisbumper3,
+            &Kreis3Aktiviert, &ImageOriginal, &Winkellinksunten, &WinkellinksuntenSchuss, &balken,
+            &WinkelRechtsunten, &WinkelRechtsuntenSchuss, &Label1, &ImageWindow1, &Spiegel, &Kugel};
+}
+
+Element* Scene::elementAt(Point p) {
+    auto elements = all();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Element* e = *it;
+        if (!e->Visible || !e->bounds().contains(p)) continue;
+        // A round control's corners pass the press to what lies beneath.
+        if (e->kind == ElementKind::Round && !static_cast<RoundImage*>(e)->inShape(p.x - e->Left, p.y - e->Top))
+            continue;
+        return e;
+    }
+    return nullptr;
+}
+
+Color Scene::discColorAt(int x, int y) {
+    Point p{ImageWindow1.Left + x, ImageWindow1.Top + y};
+    if (!ImageWindow1.Visible || shows(Kugel, p) || shows(Spiegel, p)) return kNoColor;
+    return ImageWindow1.shownColorAt(x, y);
+}
+
+void Scene::settle() {
+    // Only a control that lay over the disc can uncover it.
+    auto uncovers = [this](const Rect& before, bool wasVisible, const RoundImage& now) {
+        if (!wasVisible) return false;
+        if (now.Visible && now.bounds() == before) return false;
+        for (int y = before.top; y < before.bottom(); ++y)
+            for (int x = before.left; x < before.right(); ++x) {
+                Point p{x, y};
+                if (inEllipse(before, p) && !shows(now, p) && shows(ImageWindow1, p)) return true;
+            }
+        return false;
+    };
+    if (ImageWindow1.hasDrawing() &&
+        (uncovers(lastBall_, lastBallVisible_, Kugel) || uncovers(lastMirror_, lastMirrorVisible_, Spiegel)))
+        ImageWindow1.repaint();
+    lastBall_ = Kugel.bounds();
+    lastBallVisible_ = Kugel.Visible;
+    lastMirror_ = Spiegel.bounds();
+    lastMirrorVisible_ = Spiegel.Visible;
+}
+
+}  // namespace flimm

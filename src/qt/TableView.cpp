@@ -1,0 +1,178 @@
+#include "qt/TableView.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include "qt/Art.h"
+#include "qt/QtDesktop.h"
+#include "qt/QtEventLoop.h"
+
+namespace flimm {
+
+namespace {
+
+constexpr int kFrameMs = 16;  // at most one frame per display refresh
+
+QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+TableView::TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& desktop)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      program_(program), art_(art), loop_(loop), desktop_(desktop) {
+    setWindowTitle("Flimmsrund 2.5");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    for (Element* e : program_.MainForm.scene.all()) pictureSizes_.emplace(e->picture, Size{e->Width, e->Height});
+    pictureSizes_["Spiegel"] = {122, 57};
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { sceneChanged(); });
+    sinceFrame_.start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            dispatch([this] { program_.MainForm.ApplicationActivate(); });
+        else if (state == Qt::ApplicationInactive)
+            dispatch([this] { program_.MainForm.AppDeactivate(); });
+    });
+}
+
+void TableView::showOnScreen() {
+    // Without a window manager a frameless window keeps its default size.
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+    show();
+    raise();
+    activateWindow();
+}
+
+void TableView::dispatch(const std::function<void()>& handler) { loop_.dispatch(handler); }
+
+std::vector<TableView::Look> TableView::looks() {
+    std::vector<Look> result;
+    result.reserve(36);
+    for (Element* e : program_.MainForm.scene.all()) {
+        std::uint64_t revision = e->kind == ElementKind::Round ? static_cast<RoundImage*>(e)->revision() : 0;
+        result.push_back({e->Left, e->Top, e->Width, e->Height, e->Visible, e->picture, e->Caption, revision});
+    }
+    return result;
+}
+
+void TableView::sceneChanged() {
+    if (!isVisible() || scenePaintPending_ || frameTimer_.isActive()) return;
+    if (looks() == painted_) return;
+    const auto elapsed = sinceFrame_.elapsed();
+    if (elapsed < kFrameMs) {
+        frameTimer_.start(static_cast<int>(kFrameMs - elapsed));
+        return;
+    }
+    scenePaintPending_ = true;
+    update();
+}
+
+void TableView::exposed() {
+    dispatch([this] { program_.MainForm.FormPaint(); });
+    update();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    dispatch([this] { program_.MainForm.FormPaint(); });
+}
+
+const QImage& TableView::pictureOf(const Element& element) {
+    auto size = pictureSizes_.count(element.picture) ? pictureSizes_[element.picture] : Size{element.Width, element.Height};
+    return art_.picture(element.picture, size.width, size.height, element.keyed);
+}
+
+void TableView::drawElement(QPainter& painter, const Element& e) {
+    if (e.kind == ElementKind::Label) {
+        QFont font = toQFont(e.look.font);
+        painter.setFont(font);
+        QFontMetrics metrics(font);
+        if (e.look.panelBackground)
+            painter.fillRect(QRect(e.Left, e.Top, std::max(e.Width, 1), e.Height), toQColor(kPanelColor));
+        painter.setPen(toQColor(e.look.textColor));
+        painter.drawText(QPoint(e.Left, e.Top + metrics.ascent()), QString::fromStdString(e.Caption));
+        return;
+    }
+    painter.drawImage(QPoint(e.Left, e.Top), pictureOf(e));
+}
+
+void TableView::drawRound(QPainter& painter, const RoundImage& c) {
+    auto& [revision, image] = roundCache_[&c];
+    if (image.isNull() || revision != c.revision() || image.size() != QSize(c.Width, c.Height)) {
+        image = QImage(c.Width, c.Height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < c.Height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < c.Width; ++x) {
+                Color shown = c.shownColorAt(x, y);
+                if (shown == kNoColor) shown = c.pictureColorAt(x, y);  // the rim, for the smooth edge
+                row[x] = qRgb(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF);
+            }
+        }
+        revision = c.revision();
+    }
+    painter.save();
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(c.Left, c.Top, c.Width, c.Height));
+    painter.setClipPath(ellipse);
+    painter.drawImage(QPoint(c.Left, c.Top), image);
+    painter.restore();
+}
+
+void TableView::paintEvent(QPaintEvent* event) {
+    auto& scene = program_.MainForm.scene;
+    if (!scenePaintPending_) {
+        // Uncovered from outside: the disc shows its own picture again.
+        if (event->rect().intersects(QRect(scene.ImageWindow1.Left, scene.ImageWindow1.Top,
+                                           scene.ImageWindow1.Width, scene.ImageWindow1.Height)))
+            scene.ImageWindow1.repaint();
+    }
+    scenePaintPending_ = false;
+    sinceFrame_.restart();
+    painted_ = looks();
+
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(QRect(0, 0, 810, 832), toQColor(kPanelColor));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (Element* e : scene.all()) {
+        if (!e->Visible) continue;
+        if (e->kind == ElementKind::Round)
+            drawRound(painter, *static_cast<RoundImage*>(e));
+        else
+            drawElement(painter, *e);
+    }
+}
+
+Point TableView::tablePoint(const QPointF& p) const { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+    const Point p = tablePoint(event->position());
+    const bool left = event->button() == Qt::LeftButton;
+    dispatch([this, p, left] { program_.MainForm.mousePress(p, left); });
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    dispatch([this, left] { program_.MainForm.mouseRelease(left); });
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    // Key codes as the game knows them: letters by their capital, Esc 27.
+    int key = event->key() == Qt::Key_Escape ? kKeyEscape : event->key();
+    if (key > 0xFFFF) return;
+    dispatch([this, key] { program_.MainForm.FormKeyDown(key); });
+}
+
+void TableView::closeEvent(QCloseEvent* event) {
+    loop_.endProgram();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace flimm

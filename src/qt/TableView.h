@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/Program.h"
+
+namespace flimm {
+
+class Art;
+class QtEventLoop;
+class QtDesktop;
+
+// The main window: draws the table scene as the game's model has it and
+// hands mouse, keys and activation to the game's handlers. It holds no game
+// state of its own.
+class TableView : public QWidget {
+    Q_OBJECT
+public:
+    TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& desktop);
+
+    // Covers the whole screen, frameless and on top of other windows.
+    void showOnScreen();
+    // After every handler: schedules a repaint if anything visible changed.
+    void sceneChanged();
+    // The dialog closed, uncovering the table.
+    void exposed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Look {
+        int left, top, width, height;
+        bool visible;
+        std::string picture, caption;
+        std::uint64_t revision;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    std::vector<Look> looks();
+    void drawElement(QPainter& painter, const Element& element);
+    void drawRound(QPainter& painter, const RoundImage& control);
+    const QImage& pictureOf(const Element& element);
+    Point tablePoint(const QPointF& widgetPoint) const;
+    void dispatch(const std::function<void()>& handler);
+
+    Program& program_;
+    Art& art_;
+    QtEventLoop& loop_;
+    QtDesktop& desktop_;
+    std::map<std::string, Size> pictureSizes_;  // a picture's own size, from the design
+    std::vector<Look> painted_;
+    std::map<const RoundImage*, std::pair<std::uint64_t, QImage>> roundCache_;
+    QTimer frameTimer_;
+    QElapsedTimer sinceFrame_;
+    bool scenePaintPending_ = false;
+};
+
+}  // namespace flimm

@@ -1,0 +1,54 @@
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "game/Program.h"
+#include "qt/Art.h"
+#include "qt/DialogWindow.h"
+#include "qt/QtDesktop.h"
+#include "qt/QtEventLoop.h"
+#include "qt/TableView.h"
+
+namespace {
+
+// The pixels the game reads back come from the same art the view draws.
+class ArtPictures : public flimm::Pictures {
+public:
+    explicit ArtPictures(flimm::Art& art) : art_(art) {}
+    flimm::Image load(const std::string& name, int width, int height) override {
+        return flimm::toImage(art_.picture(name, width, height, false));
+    }
+
+private:
+    flimm::Art& art_;
+};
+
+std::string webAddress() {
+    std::string configured = FLIMM_WEB_ADDRESS;
+    return configured.empty() ? flimm::Art::defaultDirectory() + "/about.html" : configured;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Flimmsrund");
+    QApplication::setQuitOnLastWindowClosed(false);  // only the main window's close ends the program
+
+    flimm::QtEventLoop loop;
+    flimm::QtDesktop desktop(loop);
+    flimm::Art art;
+    ArtPictures pictures(art);
+    flimm::Program program(loop, desktop, pictures, QDir::currentPath().toStdString(), webAddress());
+
+    flimm::TableView table(program, art, loop, desktop);
+    desktop.setMainWindow(&table);
+    flimm::DialogWindow dialog(program.NeuesSpielDlg, art, loop, [&table] { table.exposed(); });
+    program.NeuesSpielDlg.setView(dialog);
+    program.onChanged = [&table] { table.sceneChanged(); };
+
+    table.showOnScreen();
+    // The first showing serves, and with it opens the dialog, inside the loop.
+    QTimer::singleShot(0, &table, [&] { loop.dispatch([&] { program.MainForm.FormShow(); }); });
+    return loop.run();
+}

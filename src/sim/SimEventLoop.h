@@ -1,0 +1,97 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/EventLoop.h"
+
+namespace flimm {
+
+// Thrown (not a std::exception, so no handler boundary swallows it) when a
+// wait could never end: nothing is left that could fire.
+struct SimStuck {
+    std::string what;
+};
+
+// Deterministic event loop: the clock moves only when every handler waits.
+// Due items fire in due-time order, ties by creation order.
+//
+// A whole program runs on a thread of its own (startProgram) that takes
+// turns with the test: runUntil hands over and gets control back as soon as
+// the condition holds or the time is up, even deep inside nested loops. Only
+// one side runs at a time, so the test reads the game's state safely.
+class SimEventLoop : public EventLoop {
+public:
+    ~SimEventLoop() override { stopProgram(); }
+
+    std::unique_ptr<TimerBackend> createTimer(std::function<void()> onTick) override;
+    void processPending() override;
+    void waitForEvent() override;
+    void endProgram() override { ending_ = true; }
+    bool ending() const override { return ending_; }
+
+    std::int64_t now() const { return now_; }
+
+    // Runs fn at now + delayMs as an event of its own (a scripted input).
+    void post(std::int64_t delayMs, std::function<void()> fn);
+
+    // Handles events until the clock has moved on by ms.
+    void advance(std::int64_t ms);
+    // Handles events until pred holds; false if limitMs passed first.
+    bool runUntil(const std::function<bool()>& pred, std::int64_t limitMs);
+    // The outermost loop: runs until the program ends or limitMs passes.
+    void run(std::int64_t limitMs = std::numeric_limits<std::int64_t>::max() / 2);
+
+    // Runs body (then the outermost loop until the program ends) on the
+    // program's thread; it starts at the test's first runUntil or advance.
+    void startProgram(std::function<void()> body);
+    // Unwinds the program's thread, wherever it waits, and joins it.
+    void stopProgram();
+    bool programFinished() const { return finished_; }
+    // What stopped the program's thread, if it got stuck.
+    const std::string& programFailure() const { return failure_; }
+
+    std::int64_t nextDue() const;
+
+private:
+    friend class SimTimerBackend;
+    struct Item {
+        std::int64_t due = 0;
+        bool active = false;
+        std::int64_t interval = 0;  // 0: a one-off posted action
+        std::function<void()> fn;
+    };
+    // Fires the earliest item if it is due by `until`; false if none is.
+    bool fireNext(std::int64_t until);
+    bool onProgramThread() const { return program_.joinable() && std::this_thread::get_id() == program_.get_id(); }
+    void handToTest();
+    void handToProgram();
+
+    std::int64_t now_ = 0;
+    std::uint64_t nextId_ = 0;
+    std::map<std::uint64_t, Item> items_;  // by creation order
+    bool ending_ = false;
+
+    std::thread program_;
+    std::mutex turn_;
+    std::condition_variable turnChanged_;
+    bool programTurn_ = false;
+    bool stopping_ = false;
+    bool finished_ = false;
+    std::string failure_;
+    std::function<bool()> until_;
+    std::int64_t limit_ = std::numeric_limits<std::int64_t>::max();
+};
+
+// Unwinds the program's thread at stopProgram.
+struct SimStopped {};
+
+}  // namespace flimm

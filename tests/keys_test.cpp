@@ -1,0 +1,104 @@
+#include "GameFixture.h"
+
+namespace flimm::test {
+namespace {
+
+class KeysTest : public GameTest {
+protected:
+    void playWith(int points) {
+        startFirstGame("  Eva ");
+        game().Punktestand = points;
+        game().setCaption(scene().PunktestandLabel, std::to_string(points));
+        game().CheckPosPunktestand();
+    }
+    void press(int key) { act([this, key] { game().FormKeyDown(key); }); }
+};
+
+struct PauseCase {
+    int score;
+    const char* penalty;
+    int after;
+    const char* caption;
+};
+
+class PauseKeyTest : public KeysTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseKeyTest, AsksWithThePenaltyDueAndGoesOnWithTheReducedScore) {
+    const auto& c = GetParam();
+    playWith(c.score);
+    press(kKeyP);
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    EXPECT_EQ(desktop.boxes.back().text, std::string("Sie haben die Pausetaste [P] gedrückt. Sie bekommen ") +
+                                             c.penalty + " Punkte abgezogen. Weiter spielen?");
+    // The pin holds the ball while the question is open.
+    loop.advance(200);
+    EXPECT_EQ(ball().Left, 300);
+    EXPECT_EQ(ball().Top, 400);
+    desktop.answerNextBox(true);
+    ASSERT_TRUE(runUntil([&] { return !desktop.boxOpen; }, 100));
+    EXPECT_EQ(game().Punktestand, c.after);
+    EXPECT_EQ(scene().PunktestandLabel.Caption, c.caption);
+    EXPECT_FALSE(game().TimerPause.Enabled());
+    EXPECT_FALSE(loop.ending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, PauseKeyTest,
+                         ::testing::Values(PauseCase{0, "0", 0, "0"}, PauseCase{10000, "10000", 0, "0"},
+                                           PauseCase{25000, "10000", 15000, "15.000"}));
+
+TEST_F(KeysTest, PauseAnsweredNoRecordsTheGameAtTheEndAndEnds) {
+    playWith(500);
+    press(kKeyP);
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    desktop.answerNextBox(false);
+    ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
+    EXPECT_EQ(dialog().ListBox1.back(), "0");
+    EXPECT_EQ(dialog().ListBox2.back(), "Eva");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "flimmsen.ini"));
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "0" + std::string(10, ' ') + "Eva\r\n");
+    EXPECT_TRUE(game().TimerPause.Enabled());
+}
+
+TEST_F(KeysTest, EscapeKeepsABeatenBestScoreAndSavesTheList) {
+    spill(dir.path / "Punkte.txt", "1.000 Ute\n");
+    playWith(12345);
+    press(kKeyEscape);
+    ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
+    EXPECT_EQ(slurp(dir.path / "flimmsen.ini"),
+              "[Einstellungen]\r\nHoechstePunktzahl=12345" + std::string(11, ' ') + "  Eva \r\n");
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "1.000" + std::string(10, ' ') + "Ute\r\n12.345" + std::string(10, ' ') + "Eva\r\n");
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(KeysTest, AReductionNeverMovesTheScoreLabelRight) {
+    playWith(25000);
+    const int left = scene().PunktestandLabel.Left;
+    press(kKeyP);
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    desktop.answerNextBox(true);
+    ASSERT_TRUE(runUntil([&] { return !desktop.boxOpen; }, 100));
+    EXPECT_LE(scene().PunktestandLabel.Left, left);
+}
+
+TEST_F(KeysTest, AListThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
+    playWith(0);
+    std::filesystem::create_directory(dir.path / "Punkte.txt");  // a directory stands in the way
+    desktop.answerNextBox(true);  // the error box
+    press(kKeyEscape);
+    ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].kind, "error");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "Punkte.txt"));
+}
+
+TEST_F(KeysTest, OtherKeysDoNothing) {
+    playWith(700);
+    for (int key : {13, 32, 81, 112}) press(key);
+    loop.advance(10);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(game().Punktestand, 700);
+    EXPECT_FALSE(loop.ending());
+}
+
+}  // namespace
+}  // namespace flimm::test

@@ -1,0 +1,190 @@
+#include <algorithm>
+
+#include "GameFixture.h"
+
+namespace flimm::test {
+namespace {
+
+using ServeTest = GameTest;
+
+TEST_F(ServeTest, FirstShowingWaitsHalfASecondThenOpensTheDialog) {
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
+    EXPECT_EQ(loop.now(), 500);
+    EXPECT_EQ(view->showings, 1);
+    EXPECT_EQ(desktop.cursor, (Point{350, 650}));
+    EXPECT_EQ(scene().balken.Left, 350);  // put at 345, then it follows the cursor
+    EXPECT_FALSE(ball().Visible);
+    EXPECT_FALSE(game().TimerKugelAb.Enabled());
+    EXPECT_FALSE(game().Balkentimer.Enabled());
+    EXPECT_EQ(desktop.cursorCount, 1);
+    EXPECT_TRUE(game().ErsterStart);
+    EXPECT_EQ(game().KugelZaehler, 1);
+}
+
+TEST_F(ServeTest, EnterStartsAGameOfThreeBallsWithoutTheLongWait) {
+    startFirstGame();
+    EXPECT_EQ(loop.now(), 1000);  // the serve's 500 ms with the dialog still open
+    EXPECT_FALSE(game().ErsterStart);
+    EXPECT_EQ(game().AnzahlKugeln, 3);
+    EXPECT_EQ(game().KugelZaehler, 1);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "3 Kugeln");
+    EXPECT_EQ(scene().Label2.Caption, "Speed = Langsam");
+    EXPECT_TRUE(ball().Visible);
+    EXPECT_EQ(ball().Left, 386);
+    EXPECT_EQ(ball().Top, 234);
+    EXPECT_TRUE(game().TimerKugelAb.Enabled());
+    EXPECT_EQ(game().TimerKugelAb.Interval(), 70);
+    EXPECT_TRUE(game().Balkentimer.Enabled());
+    EXPECT_EQ(desktop.cursorCount, -2);
+
+    ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 100));
+    EXPECT_EQ(loop.now(), 1070);
+    EXPECT_EQ(ball().Top, 255);
+    EXPECT_EQ(scene().Label2.Caption, "Speed = Langsam (1) ");
+}
+
+TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHalfSeconds) {
+    startFirstGame();
+    desktop.cursor = {160, 650};  // the paddle away from the ball
+    ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
+    EXPECT_EQ(desktop.sounds[0].alias, "SYSTEMEXIT");
+    const auto lostAt = loop.now();
+    EXPECT_EQ(lostAt, 2080);  // 7 ticks of 70 ms, then 40 ms from Top 380 on
+    EXPECT_EQ(game().AnzahlKugeln, 2);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
+    EXPECT_FALSE(game().TimerKugelAb.Enabled());
+
+    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
+    EXPECT_EQ(loop.now() - lostAt, 3500);
+    EXPECT_EQ(ball().Top, 234);
+    EXPECT_TRUE(ball().Visible);
+    ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
+    EXPECT_EQ(game().TimerKugelAb.Interval(), 60);
+    EXPECT_EQ(scene().Label2.Caption, "Speed = 2 ");
+}
+
+TEST_F(ServeTest, ThreeLostBallsBringTheDialogBackWithTheGameRecorded) {
+    startFirstGame("  Hans");
+    desktop.cursor = {160, 650};
+    ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+    EXPECT_EQ(desktop.sounds.size(), 3u);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 0 Kugeln");
+    EXPECT_FALSE(game().Balkentimer.Enabled());
+    EXPECT_EQ(dialog().Caption, "Nochmal die Kugel flimmsen?");
+    EXPECT_EQ(dialog().ListBox1, (std::vector<std::string>{"0"}));
+    EXPECT_EQ(dialog().ListBox2, (std::vector<std::string>{"  Hans"}));
+    EXPECT_EQ(dialog().Edit1, "  Hans");
+    EXPECT_GE(desktop.cursorCount, 0);
+}
+
+// The level row by the balls left and the serves of the game.
+TEST_F(ServeTest, SpeedLevels) {
+    struct Case {
+        int balls, serves, intervalBefore, top;
+        int interval;
+        const char* caption;
+    } cases[] = {
+        {3, 1, 50, 234, 70, "Speed = Langsam (1) "}, {3, 2, 70, 234, 50, "Speed = 3 "},
+        {2, 2, 50, 234, 60, "Speed = 2 "},           {1, 3, 60, 234, 50, "Speed = 3 "},
+        {4, 3, 50, 234, 40, "Speed = Schnell (4)"},  {3, 1, 50, 380, 40, "Speed = Langsam (1) "},
+        {2, 2, 50, 400, 40, "Speed = 2 "},           {1, 3, 60, 400, 30, "Speed = 3 "},
+        {4, 3, 50, 400, 20, "Speed = Schnell (4)"},  {3, 0, 65, 300, 65, "Speed="},
+        {0, 0, 70, 400, 40, "Speed="},               {3, 0, 30, 400, 30, "Speed="},
+    };
+    for (const auto& c : cases) {
+        game().AnzahlKugeln = c.balls;
+        game().KugelZaehler = c.serves;
+        game().TimerKugelAb.setInterval(c.intervalBefore);
+        scene().Label2.Caption = "Speed=";
+        ball().Left = 100;
+        ball().Top = c.top;
+        game().TimerKugelAbTimer();
+        EXPECT_EQ(game().TimerKugelAb.Interval(), c.interval) << c.balls << " balls, top " << c.top;
+        EXPECT_EQ(scene().Label2.Caption, c.caption) << c.balls << " balls, top " << c.top;
+        EXPECT_EQ(ball().Top, c.top + 21);
+        EXPECT_TRUE(ball().Visible);
+    }
+}
+
+TEST_F(ServeTest, ThePaddleZoneIncludesItsEdges) {
+    auto& paddle = scene().balken;  // Left 528, Top 650, 112 x 35
+    struct Case {
+        int left, bottom, step;
+    } cases[] = {
+        {528, 645, 32}, {640, 645, 32}, {527, 645, 21}, {641, 645, 21},
+        {560, 638, 32}, {560, 658, 32}, {560, 637, 21}, {560, 659, 21},
+    };
+    for (const auto& c : cases) {
+        game().AnzahlKugeln = 3;
+        ball().Left = c.left;
+        ball().Top = c.bottom - 30;
+        game().TimerKugelAbTimer();
+        EXPECT_EQ(ball().Top - (c.bottom - 30), c.step) << "left " << c.left << ", bottom " << c.bottom;
+        EXPECT_EQ(paddle.Left, 528);
+    }
+}
+
+TEST_F(ServeTest, LossLines) {
+    // Bottom 699 after the step is lost with the sound; 698 falls on.
+    game().ErsterStart = false;
+    game().AnzahlKugeln = 2;
+    ball().Left = 100;
+    ball().Top = 698 - 21 - 30;
+    game().TimerKugelAbTimer();
+    EXPECT_EQ(ball().Top + 30, 698);
+    EXPECT_EQ(game().AnzahlKugeln, 2);
+    EXPECT_TRUE(desktop.sounds.empty());
+
+    ball().Top = 699 - 21 - 30;
+    game().TimerKugelAbTimer();  // serves the next ball, nested, after 3.5 s
+    EXPECT_EQ(desktop.sounds.size(), 1u);
+    EXPECT_EQ(game().AnzahlKugeln, 1);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 1 Kugel");
+    EXPECT_EQ(loop.now(), 3500);
+    EXPECT_EQ(ball().Top, 234);
+
+    // Put at the bottom line by another handler: lost without a step or sound.
+    game().AnzahlKugeln = 3;
+    ball().Top = 670;
+    game().TimerKugelAbTimer();
+    EXPECT_EQ(desktop.sounds.size(), 1u);
+    EXPECT_EQ(game().AnzahlKugeln, 2);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
+}
+
+TEST_F(ServeTest, BumperThreeIsLitRightOfFiveHundred) {
+    for (int left : {500, 501}) {
+        ball().Left = left;
+        ball().Top = 300;
+        game().TimerKugelAbTimer();
+        EXPECT_EQ(scene().Kreis3Aktiviert.Visible, left > 500);
+        EXPECT_EQ(scene().Kreisbumper3.Visible, left <= 500);
+    }
+}
+
+TEST_F(ServeTest, TheFallReleasesTheTunnelBlocksAtTwoHundredForty) {
+    for (int top : {239, 240}) {
+        game().SperreLinkerEingang = game().SperreRechterEingang = true;
+        game().DrallLinks = game().DrallRechts = 7;
+        ball().Top = top;
+        game().TimerKugelAbTimer();
+        EXPECT_EQ(game().SperreLinkerEingang, top < 240);
+        EXPECT_EQ(game().SperreRechterEingang, top < 240);
+        EXPECT_EQ(game().DrallLinks, 0);
+        EXPECT_EQ(game().DrallRechts, 0);
+    }
+}
+
+TEST_F(ServeTest, AServeThatFindsTheDialogOpenOnlyBringsItToTheFront) {
+    startFirstGame();
+    desktop.cursor = {160, 650};
+    ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+    act([&] { game().KugelAufStartPos(); });  // a rebound serving while the dialog is up
+    ASSERT_TRUE(runUntil([&] { return view->raises == 1; }, 5000));
+    EXPECT_EQ(view->showings, 2);
+    EXPECT_TRUE(dialog().Visible());
+}
+
+}  // namespace
+}  // namespace flimm::test

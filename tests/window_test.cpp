@@ -1,0 +1,159 @@
+#include "GameFixture.h"
+
+namespace flimm::test {
+namespace {
+
+using WindowTest = GameTest;
+
+TEST_F(WindowTest, CreationSetsThePathsWithOneTrailingSlash) {
+    EXPECT_EQ(game().StartVerzeichnis, dir.str());
+    EXPECT_EQ(game().IniDateiName, dir.str() + "flimmsen.ini");
+    game().FormCreate("/");
+    EXPECT_EQ(game().StartVerzeichnis, "/");
+    EXPECT_EQ(game().IniDateiName, "/flimmsen.ini");
+    EXPECT_EQ(game().ScheibeBreite, 160);
+    EXPECT_EQ(game().ScheibeHoehe, 160);
+}
+
+TEST_F(WindowTest, LayoutRestoreFollowsTheScreen) {
+    struct Case {
+        Size screen;
+        int paddleTop;
+        bool landscape;
+    } cases[] = {{{1280, 720}, 685, true}, {{1280, 1024}, 650, true}, {{768, 1024}, 650, false}};
+    for (const auto& c : cases) {
+        desktop.screen = c.screen;
+        scene().balken.Top = 600;
+        scene().ImageTextLinks.Top = 168;
+        scene().Ballon.Top = 340;
+        scene().Ballon.Left = 180;
+        game().Timer1Timer();
+        EXPECT_EQ(scene().balken.Top, c.paddleTop);
+        EXPECT_EQ(scene().ImageTextLinks.Top, c.landscape ? 167 : 168);
+        EXPECT_EQ(scene().Ballon.Top, c.landscape ? 396 : 340);
+        EXPECT_EQ(scene().Ballon.Left, 180);
+    }
+}
+
+TEST_F(WindowTest, TheLayoutTimerTicksEveryTwoSeconds) {
+    game().TimerKugelAb.setEnabled(false);  // no ball in play
+    loop.advance(1999);
+    EXPECT_EQ(scene().ImageTextLinks.Top, 168);
+    loop.advance(1);
+    EXPECT_EQ(scene().ImageTextLinks.Top, 167);
+}
+
+TEST_F(WindowTest, ALayoutTickPutsAHeldPaddleBack) {
+    game().Image1MouseDown(true);
+    EXPECT_EQ(scene().balken.Top, 632);
+    game().Timer1Timer();
+    EXPECT_EQ(scene().balken.Top, 650);
+    game().Image1MouseUp(true);
+    EXPECT_EQ(scene().balken.Top, 668);
+}
+
+TEST_F(WindowTest, CursorDisplayCountLoops) {
+    struct Case {
+        int start, hidden, shown;
+    } cases[] = {{0, -1, 1}, {1, -2, 2}, {2, -1, 3}, {-1, -2, 0}, {-2, -3, 1}, {-3, -4, 0}};
+    for (const auto& c : cases) {
+        desktop.cursorCount = c.start;
+        game().hideCursor();
+        EXPECT_EQ(desktop.cursorCount, c.hidden) << "hide from " << c.start;
+        desktop.cursorCount = c.start;
+        game().showCursor();
+        EXPECT_EQ(desktop.cursorCount, c.shown) << "show from " << c.start;
+    }
+}
+
+TEST_F(WindowTest, ActivationDuringPlayHidesAndKeepsTheTableOnTop) {
+    desktop.cursorCount = -1;
+    game().AppDeactivate();
+    EXPECT_EQ(desktop.cursorCount, 0);
+    EXPECT_EQ(desktop.raises, 1);
+    game().ApplicationActivate();
+    EXPECT_LT(desktop.cursorCount, 0);
+    game().FormPaint();
+    EXPECT_EQ(desktop.clip, (Rect{0, 0, 1280, 1024}));
+}
+
+TEST_F(WindowTest, WithTheDialogOpenTheCursorStaysVisibleAndFree) {
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
+    act([&] {
+        game().AppDeactivate();
+        game().ApplicationActivate();
+        game().FormPaint();
+    });
+    loop.advance(1);
+    EXPECT_GE(desktop.cursorCount, 0);
+    EXPECT_EQ(desktop.raises, 0);
+    EXPECT_EQ(desktop.clip, std::nullopt);
+}
+
+TEST_F(WindowTest, TheClockShowsTheLongTimeEverySecond) {
+    game().TimerKugelAb.setEnabled(false);  // no ball in play
+    desktop.clockBaseMs = ((14 * 60 + 5) * 60 + 8) * 1000;
+    loop.advance(1000);
+    EXPECT_EQ(scene().UhrzeitLabel.Caption, "14:05:09");
+    EXPECT_EQ(scene().UhrzeitLabel.Width, desktop.textWidth("14:05:09", scene().UhrzeitLabel.look.font));
+}
+
+TEST_F(WindowTest, TimersThatNeverRun) {
+    game().TimerKugelAb.setEnabled(false);  // no ball in play
+    loop.advance(10000);
+    EXPECT_FALSE(game().TimerAbprallAbKeis3.Enabled());
+    EXPECT_FALSE(game().MausTimer.Enabled());
+}
+
+TEST_F(WindowTest, ScoreDisplayGroupsDigitsAndOnlyEverMovesLeft) {
+    struct Case {
+        int points;
+        const char* caption;
+    } cases[] = {{999, "999"}, {1, "1.000"}, {9000, "10.000"}, {2147483647 - 10000, "2.147.483.647"}};
+    for (const auto& c : cases) {
+        game().award(c.points);
+        EXPECT_EQ(scene().PunktestandLabel.Caption, c.caption);
+    }
+    game().Punktestand = 0;
+    game().setCaption(scene().PunktestandLabel, "0");
+    auto& label = scene().PunktestandLabel;
+    label.Left = 648;
+    game().award(1000);
+    EXPECT_EQ(label.Left, 638);
+    game().Punktestand = -1000;
+    game().award(1000);
+    EXPECT_EQ(label.Caption, "0");
+    EXPECT_EQ(label.Left, 638);
+}
+
+TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
+    struct Case {
+        Point at;
+        bool pushes;
+    } cases[] = {
+        {{10, 10}, true},     // the table picture
+        {{400, 140}, true},   // the disc
+        {{324, 71}, true},    // the disc's corner: the table beneath
+        {{470, 210}, false},  // the ball itself
+        {{720, 130}, false},  // the QR code picture
+        {{650, 45}, false},   // the score label
+        {{400, 800}, false},  // the bottom strip
+        {{805, 100}, false},  // the panel beside the table
+    };
+    for (const auto& c : cases) {
+        ball().Left = 456, ball().Top = 200, ball().Visible = true;
+        scene().balken.Top = 650;
+        game().mousePress(c.at, true);
+        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        game().mouseRelease(true);
+        EXPECT_FALSE(game().StarkerStoss);
+        EXPECT_EQ(scene().balken.Top, 650);
+        game().mousePress(c.at, false);  // other buttons do nothing
+        EXPECT_FALSE(game().StarkerStoss);
+    }
+}
+
+}  // namespace
+}  // namespace flimm::test
