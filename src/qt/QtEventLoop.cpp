@@ -39,7 +39,7 @@ public:
         interval_ = intervalMs;
         nextDue_ = Clock::now() + std::chrono::milliseconds(intervalMs);
         ++generation_;
-        timer_->start(intervalMs);
+        timer_->setInterval(intervalMs); if (!timer_->isActive()) timer_->start();
     }
 
     void stop() override {

@@ -62,19 +62,32 @@ std::vector<TableView::Look> TableView::looks() {
 }
 
 void TableView::sceneChanged() {
-    if (!isVisible() || scenePaintPending_ || frameTimer_.isActive()) return;
-    if (looks() == painted_) return;
+    if (!isVisible() || frameTimer_.isActive()) return;
+    auto now = looks();
+    if (now == painted_) return;
     const auto elapsed = sinceFrame_.elapsed();
     if (elapsed < kFrameMs) {
         frameTimer_.start(static_cast<int>(kFrameMs - elapsed));
         return;
     }
+    // Only the places that changed: where an element was and where it is.
+    QRegion dirty;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Look& before = painted_.size() == now.size() ? painted_[i] : Look{};
+        const Look& after = now[i];
+        if (before == after) continue;
+        if (before.visible) dirty += QRect(before.left, before.top, std::max(before.width, 1), before.height);
+        if (after.visible) dirty += QRect(after.left, after.top, std::max(after.width, 1), after.height);
+    }
+    painted_ = std::move(now);
+    sinceFrame_.restart();
     scenePaintPending_ = true;
-    update();
+    update(dirty.isEmpty() ? rect() : dirty);
 }
 
 void TableView::exposed() {
     dispatch([this] { program_.MainForm.FormPaint(); });
+    painted_.clear();
     update();
 }
 
@@ -133,8 +146,6 @@ void TableView::paintEvent(QPaintEvent* event) {
             scene.ImageWindow1.repaint();
     }
     scenePaintPending_ = false;
-    sinceFrame_.restart();
-    painted_ = looks();
 
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);

@@ -77,20 +77,22 @@ void closeBoxesAfter(int ms) {
 // ---------------------------------------------------------------- timers
 
 TEST(QtTimer, SetsRestartOnlyOnANewValueAndZeroOrOffNeverFires) {
+    enum class Counted { FromStart, FromTouch, NeverFires };
     struct Case {
         const char* what;
         int interval;
         bool enabled;
-        std::function<void(Timer&)> atHundred;
-        std::optional<int> firstTickMs;
+        std::function<void(Timer&)> touch;
+        Counted counted;
+        int firstTickMs;
     };
     const std::vector<Case> cases = {
-        {"same values", 200, true, [](Timer& t) { t.setEnabled(true); t.setInterval(200); }, 200},
-        {"new interval", 200, true, [](Timer& t) { t.setInterval(300); }, 400},
-        {"off and on", 200, true, [](Timer& t) { t.setEnabled(false); t.setEnabled(true); }, 300},
-        {"interval 0", 0, true, [](Timer&) {}, std::nullopt},
-        {"disabled", 20, false, [](Timer&) {}, std::nullopt},
-        {"switched off", 200, true, [](Timer& t) { t.setEnabled(false); }, std::nullopt},
+        {"same values", 200, true, [](Timer& t) { t.setEnabled(true); t.setInterval(200); }, Counted::FromStart, 200},
+        {"new interval", 200, true, [](Timer& t) { t.setInterval(300); }, Counted::FromTouch, 300},
+        {"off and on", 200, true, [](Timer& t) { t.setEnabled(false); t.setEnabled(true); }, Counted::FromTouch, 200},
+        {"interval 0", 0, true, [](Timer&) {}, Counted::NeverFires, 0},
+        {"disabled", 20, false, [](Timer&) {}, Counted::NeverFires, 0},
+        {"switched off", 200, true, [](Timer& t) { t.setEnabled(false); }, Counted::NeverFires, 0},
     };
     QtEventLoop loop;
     QElapsedTimer clock;
@@ -102,17 +104,20 @@ TEST(QtTimer, SetsRestartOnlyOnANewValueAndZeroOrOffNeverFires) {
         }));
     clock.start();
     runFor(loop, 100);
-    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].atHundred(*timers[i]);
+    const qint64 touched = clock.elapsed();
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].touch(*timers[i]);
     runFor(loop, 400);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        if (!cases[i].firstTickMs) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (c.counted == Counted::NeverFires) {
             EXPECT_FALSE(first[i].has_value());
             continue;
         }
         ASSERT_TRUE(first[i].has_value());
-        EXPECT_GE(*first[i], *cases[i].firstTickMs - 2);
-        EXPECT_LE(*first[i], *cases[i].firstTickMs + 80);
+        const qint64 expected = (c.counted == Counted::FromTouch ? touched : 0) + c.firstTickMs;
+        EXPECT_GE(*first[i], expected - 2);
+        EXPECT_LE(*first[i], expected + 60);
     }
 }
 
