@@ -39,7 +39,7 @@ public:
         interval_ = intervalMs;
         nextDue_ = Clock::now() + std::chrono::milliseconds(intervalMs);
         ++generation_;
-        timer_->setInterval(intervalMs); if (!timer_->isActive()) timer_->start();
+        timer_->start(intervalMs);
     }
 
     void stop() override {

@@ -1,0 +1,86 @@
+#include "GameFixture.h"
+
+namespace flimm::test {
+namespace {
+
+constexpr Color kWhite = rgb(255, 255, 255), kRed = rgb(255, 0, 0), kYellow = rgb(255, 255, 0),
+                kGreen = rgb(0, 128, 0);
+
+bool isMarker(Color c) { return c == kWhite || c == kRed || c == kYellow || c == kGreen; }
+
+using DiscTest = GameTest;
+
+TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
+    showMainWindow();  // sets the markers
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
+    EXPECT_EQ(game().ScheibenWinkel, 0);
+    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));  // its own picture before the first turn
+    const Color expected[8] = {kWhite, 0, kRed, 0, kYellow, 0, kGreen, 0};  // turn k mod 8
+    for (int k = 1; k <= 16; ++k) {
+        ASSERT_TRUE(runUntil([&] { return game().ScheibenWinkel == 45 * k; }, 1100));
+        EXPECT_EQ(loop.now(), 1000 * k);
+        const Color c = scene().discColorAt(80, 140);
+        if (k % 2)
+            EXPECT_FALSE(isMarker(c)) << k;
+        else
+            EXPECT_EQ(c, expected[k % 8]) << k;
+    }
+}
+
+TEST_F(DiscTest, MarkersGoIntoTheSourceOnlyAndThePictureKeepsItsColourRules) {
+    game().setzeScheibenMarken();
+    const Image& source = game().ImageOriginalBild;
+    EXPECT_EQ(source.at(80, 140), kWhite);
+    EXPECT_EQ(source.at(80, 20), kYellow);
+    EXPECT_EQ(source.at(20, 80), kGreen);
+    EXPECT_EQ(source.at(140, 80), kRed);
+    const Image& own = scene().ImageWindow1.picture();
+    int markers = 0;
+    for (Color c : own.pixels) markers += isMarker(c);
+    EXPECT_EQ(markers, 0);
+    EXPECT_EQ(own.at(0, 0), rgb(128, 128, 128));
+    EXPECT_EQ(own.at(159, 159), rgb(128, 128, 128));
+}
+
+TEST_F(DiscTest, CleaningFreesTheMarkerColoursAndGreysTheCorners) {
+    Image disc(160, 160, kRed);
+    disc.set(80, 80, kGreen);
+    disc.set(10, 80, kWhite);
+    cleanDiscPicture(disc);
+    for (Color c : disc.pixels) EXPECT_FALSE(isMarker(c));
+    EXPECT_EQ(disc.at(0, 0), rgb(128, 128, 128));
+    EXPECT_EQ(disc.at(80, 80) & 0xFFFF00, kGreen & 0xFFFF00);  // one step away, same look
+}
+
+TEST_F(DiscTest, TheBallCoversTheTestPointAndUncoversItWithARepaint) {
+    game().setzeScheibenMarken();
+    game().ScheibenWinkel = 45;
+    game().DrehDieScheibe();  // 90 degrees: red
+    ASSERT_EQ(scene().discColorAt(80, 140), kRed);
+    ball().Visible = true;
+    ball().Left = 385, ball().Top = 195;  // over (401, 208)
+    scene().settle();
+    EXPECT_EQ(scene().discColorAt(80, 140), kNoColor);
+    ball().Top = 400;  // away: the uncovered disc repaints with its own picture
+    scene().settle();
+    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));
+    EXPECT_NE(scene().discColorAt(80, 140), kNoColor);
+    game().DrehDieScheibe();
+    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));  // 135: none
+    game().DrehDieScheibe();
+    EXPECT_EQ(scene().discColorAt(80, 140), kYellow);
+}
+
+TEST_F(DiscTest, ABallMovingFarFromTheDiscLeavesTheDrawing) {
+    game().setzeScheibenMarken();
+    game().ScheibenWinkel = 45;
+    game().DrehDieScheibe();
+    ball().Left = 100, ball().Top = 500;
+    scene().settle();
+    ball().Left = 130, ball().Top = 470;
+    scene().settle();
+    EXPECT_EQ(scene().discColorAt(80, 140), kRed);
+}
+
+}  // namespace
+}  // namespace flimm::test
