@@ -4,24 +4,13 @@
 
 #include "game/Program.h"
 #include "qt/Art.h"
+#include "qt/ArtPictures.h"
 #include "qt/DialogWindow.h"
 #include "qt/QtDesktop.h"
 #include "qt/QtEventLoop.h"
 #include "qt/TableView.h"
 
 namespace {
-
-// The pixels the game reads back come from the same art the view draws.
-class ArtPictures : public flimm::Pictures {
-public:
-    explicit ArtPictures(flimm::Art& art) : art_(art) {}
-    flimm::Image load(const std::string& name, int width, int height) override {
-        return flimm::toImage(art_.picture(name, width, height, false));
-    }
-
-private:
-    flimm::Art& art_;
-};
 
 std::string webAddress() {
     std::string configured = FLIMM_WEB_ADDRESS;
@@ -38,7 +27,7 @@ int main(int argc, char* argv[]) {
     flimm::QtEventLoop loop;
     flimm::QtDesktop desktop(loop);
     flimm::Art art;
-    ArtPictures pictures(art);
+    flimm::ArtPictures pictures(art);
     flimm::Program program(loop, desktop, pictures, QDir::currentPath().toStdString(), webAddress());
 
     flimm::TableView table(program, art, loop, desktop);

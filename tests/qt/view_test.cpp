@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <random>
+
+#include "game/Program.h"
+#include "qt/Art.h"
+#include "qt/ArtPictures.h"
+#include "qt/DialogWindow.h"
+#include "qt/QtDesktop.h"
+#include "qt/QtEventLoop.h"
+#include "qt/TableView.h"
+
+namespace flimm {
+namespace {
+
+// The real Qt views over the whole program, on the offscreen platform.
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("flimm-view-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        program = std::make_unique<Program>(loop, desktop, pictures, dir.string(), "about:blank");
+        table = std::make_unique<TableView>(*program, art, loop, desktop);
+        desktop.setMainWindow(table.get());
+        dialog = std::make_unique<DialogWindow>(program->NeuesSpielDlg, art, loop, [] {});
+        program->NeuesSpielDlg.setView(*dialog);
+        table->resize(1280, 1024);
+    }
+    ~ViewTest() override { std::filesystem::remove_all(dir); }
+
+    QImage frame() { return table->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QRgb artAt(const Element& e, int x, int y) {
+        return art.picture(e.picture, e.Width, e.Height, e.keyed).pixel(x, y);
+    }
+    void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+        QApplication::sendEvent(table.get(), &press);
+    }
+
+    std::filesystem::path dir;
+    QtEventLoop loop;
+    QtDesktop desktop{loop};
+    Art art;
+    ArtPictures pictures{art};
+    std::unique_ptr<Program> program;
+    std::unique_ptr<TableView> table;
+    std::unique_ptr<DialogWindow> dialog;
+};
+
+TEST_F(ViewTest, DrawsEachVisibleElementAtItsPlaceInStackingOrder) {
+    auto& scene = program->MainForm.scene;
+    QImage shown = frame();
+    // Opaque pieces show their own picture's pixel at their centre.
+    for (const Element* e : {&scene.QRcodeImage, &scene.WarnungRutschgefahr, &scene.Rollbahn}) {
+        const int x = e->Width / 2, y = e->Height / 2;
+        EXPECT_EQ(shown.pixel(e->Left + x, e->Top + y), artAt(*e, x, y)) << e->name;
+    }
+    EXPECT_EQ(QColor(shown.pixel(1000, 500)), QColor(Qt::black));  // around the table
+    // A moved piece is drawn at its new place; a hidden one not at all.
+    const QRgb paddle = artAt(scene.balken, 56, 17);
+    scene.balken.Left = 200;
+    scene.Kreisbumper3.Visible = false;
+    shown = frame();
+    EXPECT_EQ(shown.pixel(256, 667), paddle);
+    EXPECT_EQ(shown.pixel(520, 472), artAt(scene.Rollbahn, 520 - 261, 472 - 232));  // beneath the bumper
+    // The disc's corner shows the table beneath, its centre the disc.
+    const auto& disc = scene.ImageWindow1;
+    EXPECT_EQ(shown.pixel(disc.Left + 1, disc.Top + 1), artAt(scene.Image1, disc.Left + 1, disc.Top + 1));
+    const Color centre = disc.shownColorAt(80, 60);
+    EXPECT_EQ(QColor(shown.pixel(disc.Left + 80, disc.Top + 60)),
+              QColor(centre & 0xFF, (centre >> 8) & 0xFF, (centre >> 16) & 0xFF));
+}
+
+TEST_F(ViewTest, PauseKeyAsksInAGermanConfirmationBoxWithAnyModifier) {
+    for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+        QString title;
+        QStringList buttons;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            for (auto* b : box->buttons()) buttons << b->text();
+            for (auto* b : box->buttons())
+                if (b->text() == "&Ja") b->click();
+        });
+        program->MainForm.Punktestand = 25000;
+        key(Qt::Key_P, modifiers);
+        EXPECT_EQ(title, QString::fromUtf8("Bestätigung"));
+        EXPECT_TRUE(buttons.contains("&Ja") && buttons.contains("&Nein")) << buttons.join(",").toStdString();
+        EXPECT_EQ(program->MainForm.Punktestand, 15000);
+        EXPECT_FALSE(program->MainForm.TimerPause.Enabled());
+    }
+}
+
+TEST_F(ViewTest, EscapeRecordsTheGameAndEnds) {
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(loop.ending());
+    EXPECT_TRUE(std::filesystem::exists(dir / "Punkte.txt"));
+    EXPECT_EQ(program->NeuesSpielDlg.ListBox1, (std::vector<std::string>{"0"}));
+}
+
+TEST_F(ViewTest, TheDialogShowsTheListsAndPassesTypingOn) {
+    auto& logic = program->NeuesSpielDlg;
+    logic.ListBox1 = {"1.000", "500"};
+    logic.ListBox2 = {"Anna", "Bert"};
+    dialog->refresh();
+    auto lists = dialog->findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists[0]->item(1)->text(), "500");
+    EXPECT_EQ(lists[1]->item(1)->text(), "Bert");
+    EXPECT_EQ(lists[0]->geometry(), QRect(12, 64, 186, 342));
+    auto* name = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "A");
+    QApplication::sendEvent(name, &e);
+    EXPECT_EQ(program->MainForm.SpielerName, "A");
+    EXPECT_EQ(dialog->size(), QSize(392, 533));
+    QStringList captions;
+    for (auto* b : dialog->findChildren<QPushButton*>()) captions << b->text();
+    for (const char* c : {"Ab&brechen", "Liste &löschen", "&Hilfe", "OK"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
+}  // namespace
+}  // namespace flimm
