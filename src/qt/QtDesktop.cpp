@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,7 +76,10 @@ void QtDesktop::setMainWindow(QWidget* window) {
 QPoint QtDesktop::tableOriginOnScreen() const { return window_ ? window_->mapToGlobal(origin_) : origin_; }
 
 Point QtDesktop::cursorPos() {
-    const QPoint real = QCursor::pos();
+    // While the pointer is confined to the table, every move reaches the
+    // table as an event: the paddle's 200 reads a second need no round trip.
+    const bool tracking = tracked_ && grabbed_ && !QApplication::activeModalWidget();
+    const QPoint real = tracking ? *tracked_ : QCursor::pos();
     if (setPos_) {
         if (real == seenAtSet_) return *setPos_;
         setPos_.reset();
@@ -96,6 +100,7 @@ void QtDesktop::setCursorPos(Point p) {
     }
     QCursor::setPos(target);
     seenAtSet_ = QCursor::pos();
+    if (grabbed_) tracked_ = seenAtSet_;
     const QPoint set = target - origin;
     setPos_ = Point{set.x(), set.y()};
 }
@@ -206,6 +211,7 @@ void QtDesktop::grabPointer() {
                                     GrabModeAsync, GrabModeAsync, window, None, CurrentTime);
     grabbed_ = result == GrabSuccess;
     XFlush(display);
+    if (grabbed_) tracked_ = QCursor::pos();
 }
 
 void QtDesktop::releasePointer() {

@@ -37,6 +37,10 @@ public:
     // when its window is unmapped.
     void reapplyClip();
     Sound& sound() { return sound_; }
+    // The main window reports where the pointer moved (global pixels), or
+    // that it left: then the position is asked of the display again.
+    void pointerMoved(QPoint global) { tracked_ = global; }
+    void pointerLeft() { tracked_.reset(); }
 
     Point cursorPos() override;
     void setCursorPos(Point p) override;
@@ -74,6 +78,7 @@ private:
     // Where the game last put the cursor, and where the real pointer was seen
     // then: a platform that cannot warp still reads back what was set.
     std::optional<Point> setPos_;
+    std::optional<QPoint> tracked_;
     QPoint seenAtSet_;
     Sound sound_;
 };

@@ -27,6 +27,7 @@ TableView::TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& d
     setWindowTitle("Flimmsrund 2.5");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     for (Element* e : program_.MainForm.scene.all()) pictureSizes_.emplace(e->picture, Size{e->Width, e->Height});
     pictureSizes_["Spiegel"] = {122, 57};
     frameTimer_.setSingleShot(true);
@@ -51,20 +52,24 @@ void TableView::showOnScreen() {
 
 void TableView::dispatch(const std::function<void()>& handler) { loop_.dispatch(handler); }
 
-std::vector<TableView::Look> TableView::looks() {
-    std::vector<Look> result;
-    result.reserve(36);
-    for (Element* e : program_.MainForm.scene.all()) {
-        std::uint64_t revision = e->kind == ElementKind::Round ? static_cast<RoundImage*>(e)->revision() : 0;
-        result.push_back({e->Left, e->Top, e->Width, e->Height, e->Visible, e->picture, e->Caption, revision});
-    }
-    return result;
+TableView::Look TableView::lookOf(const Element& e) {
+    const std::uint64_t revision = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
+    return {e.Left, e.Top, e.Width, e.Height, e.Visible, e.picture, e.Caption, revision};
+}
+
+bool TableView::Look::shows(const Element& e) const {
+    const std::uint64_t rev = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
+    return left == e.Left && top == e.Top && width == e.Width && height == e.Height && visible == e.Visible &&
+           revision == rev && picture == e.picture && caption == e.Caption;
 }
 
 void TableView::sceneChanged() {
     if (!isVisible() || frameTimer_.isActive()) return;
-    auto now = looks();
-    if (now == painted_) return;
+    auto elements = program_.MainForm.scene.all();
+    const bool unchanged = painted_.size() == elements.size() &&
+                           std::equal(painted_.begin(), painted_.end(), elements.begin(),
+                                      [](const Look& look, const Element* e) { return look.shows(*e); });
+    if (unchanged) return;
     const auto elapsed = sinceFrame_.elapsed();
     if (elapsed < kFrameMs) {
         frameTimer_.start(static_cast<int>(kFrameMs - elapsed));
@@ -72,17 +77,19 @@ void TableView::sceneChanged() {
     }
     // Only the places that changed: where an element was and where it is.
     QRegion dirty;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        const Look& before = painted_.size() == now.size() ? painted_[i] : Look{};
-        const Look& after = now[i];
-        if (before == after) continue;
-        if (before.visible) dirty += QRect(before.left, before.top, std::max(before.width, 1), before.height);
-        if (after.visible) dirty += QRect(after.left, after.top, std::max(after.width, 1), after.height);
+    const bool known = painted_.size() == elements.size();
+    painted_.resize(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        Look& before = painted_[i];
+        if (known && before.shows(*elements[i])) continue;
+        const Look after = lookOf(*elements[i]);
+        if (known && before.visible) dirty += before.rect();
+        if (after.visible) dirty += after.rect();
+        before = after;
     }
-    painted_ = std::move(now);
     sinceFrame_.restart();
     scenePaintPending_ = true;
-    update(dirty.isEmpty() ? rect() : dirty);
+    update(known ? dirty : QRegion(rect()));
 }
 
 void TableView::exposed() {
@@ -93,6 +100,7 @@ void TableView::exposed() {
 
 void TableView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    desktop_.reapplyClip();  // X drops a grab when its window is unmapped
     dispatch([this] { program_.MainForm.FormPaint(); });
 }
 
@@ -152,8 +160,9 @@ void TableView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(0, 0, 810, 832), toQColor(kPanelColor));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRegion area = event->region();
     for (Element* e : scene.all()) {
-        if (!e->Visible) continue;
+        if (!e->Visible || !area.intersects(QRect(e->Left, e->Top, std::max(e->Width, 1), e->Height))) continue;
         if (e->kind == ElementKind::Round)
             drawRound(painter, *static_cast<RoundImage*>(e));
         else
@@ -168,6 +177,10 @@ void TableView::mousePressEvent(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     dispatch([this, p, left] { program_.MainForm.mousePress(p, left); });
 }
+
+void TableView::mouseMoveEvent(QMouseEvent* event) { desktop_.pointerMoved(event->globalPosition().toPoint()); }
+
+void TableView::leaveEvent(QEvent*) { desktop_.pointerLeft(); }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;

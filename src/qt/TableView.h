@@ -36,19 +36,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What an element looked like when it was last scheduled for drawing.
     struct Look {
-        int left, top, width, height;
-        bool visible;
+        int left = 0, top = 0, width = 0, height = 0;
+        bool visible = false;
         std::string picture, caption;
-        std::uint64_t revision;
-        friend bool operator==(const Look&, const Look&) = default;
+        std::uint64_t revision = 0;
+        bool shows(const Element& e) const;
+        QRect rect() const { return QRect(left, top, std::max(width, 1), height); }
     };
-    std::vector<Look> looks();
+    static Look lookOf(const Element& e);
     void drawElement(QPainter& painter, const Element& element);
     void drawRound(QPainter& painter, const RoundImage& control);
     const QImage& pictureOf(const Element& element);
