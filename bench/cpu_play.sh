@@ -6,22 +6,11 @@
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 play=${2:-30}
 start_x
-cd "$work"
-/usr/bin/time -f '%e s elapsed, %U s user, %S s system, %P of one core' -o "$work/time.txt" "$binary" &
-pids+=($!)
-program=$!
-wait_for 20 xdotool search --onlyvisible --name '^Flimmsrund 2.5$' || fail "no window"
-sleep 1.5
-xdotool type --delay 30 "Bench"
-xdotool key Return
+launch
+start_game "Bench"
 sleep "$play"
-for _ in $(seq 600); do
-    xdotool mousemove 160 650
-    xdotool search --onlyvisible --name 'Nochmal die Kugel flimmsen' >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool key Escape
-wait "$program" || true
+lose_the_balls
+end_with Escape
 echo "played ${play} s, then lost the balls:"
 cat "$work/time.txt"
 tail -n +1 "$work/Punkte.txt"

@@ -37,6 +37,40 @@ wait_for() {
     return 1
 }
 
+# Starts the program in the work directory, timed, and waits for its first dialog.
+launch() {
+    cd "$work"
+    /usr/bin/time -f '%e s elapsed, %U s user, %S s system, %P of one core' -o "$work/time.txt" "$binary" &
+    pids+=($!)
+    program=$!
+    wait_for 20 xdotool search --onlyvisible --name '^Flimmsrund 2.5$' || fail "main window never appeared"
+    sleep 1.5
+}
+
+# Types a name into the dialog and starts the game.
+start_game() {
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+# Keeps the paddle away from the ball until the dialog comes back.
+lose_the_balls() {
+    local gone=no
+    for _ in $(seq 600); do
+        xdotool mousemove 160 650
+        xdotool search --onlyvisible --name 'Nochmal die Kugel flimmsen' >/dev/null 2>&1 && { gone=yes; break; }
+        sleep 0.1
+    done
+    [ $gone == yes ] || fail "the dialog did not come back"
+}
+
+# Presses a key and waits for the program to end.
+end_with() {
+    xdotool key "$1"
+    wait_for 10 bash -c "! kill -0 $program 2>/dev/null" || fail "the program did not end"
+    wait "$program" || true
+}
+
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
