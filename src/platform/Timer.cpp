@@ -26,7 +26,8 @@ void Timer::setHandler(std::function<void()> handler) {
 }
 
 void Timer::rearm() {
-    if (enabled_ && interval_ > 0)
+    // A timer with nothing to call need not wake the loop.
+    if (enabled_ && interval_ > 0 && handler_)
         backend_->start(interval_);
     else
         backend_->stop();

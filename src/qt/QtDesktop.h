@@ -37,10 +37,8 @@ public:
     // when its window is unmapped.
     void reapplyClip();
     Sound& sound() { return sound_; }
-    // The main window reports where the pointer moved (global pixels), or
-    // that it left: then the position is asked of the display again.
+    // The main window reports where the pointer moved, in global pixels.
     void pointerMoved(QPoint global) { tracked_ = global; }
-    void pointerLeft() { tracked_.reset(); }
 
     Point cursorPos() override;
     void setCursorPos(Point p) override;

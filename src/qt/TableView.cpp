@@ -180,8 +180,6 @@ void TableView::mousePressEvent(QMouseEvent* event) {
 
 void TableView::mouseMoveEvent(QMouseEvent* event) { desktop_.pointerMoved(event->globalPosition().toPoint()); }
 
-void TableView::leaveEvent(QEvent*) { desktop_.pointerLeft(); }
-
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     dispatch([this, left] { program_.MainForm.mouseRelease(left); });

@@ -41,6 +41,8 @@ std::int64_t SimEventLoop::nextDue() const {
 }
 
 bool SimEventLoop::fireNext(std::int64_t until) {
+    // The test gets control as soon as its condition holds, before the clock moves on.
+    if (onProgramThread() && until_ && until_()) handToTest();
     auto due = nextDue();
     // On the program's thread the test's limit is a wall: hand over there.
     while (onProgramThread() && due > limit_ && limit_ <= until) {
@@ -58,11 +60,9 @@ bool SimEventLoop::fireNext(std::int64_t until) {
         } else {
             items_.erase(id);
             dispatch(fn);
-            if (onProgramThread() && until_ && until_()) handToTest();
             return true;
         }
         fn();  // a timer's tick dispatches its handler itself
-        if (onProgramThread() && until_ && until_()) handToTest();
         return true;
     }
     return false;

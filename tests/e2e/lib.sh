@@ -44,7 +44,10 @@ launch() {
     pids+=($!)
     program=$!
     wait_for 20 xdotool search --onlyvisible --name '^Flimmsrund 2.5$' || fail "main window never appeared"
-    sleep 1.5
+    # The table and, half a second after it, the dialog.
+    wait_for 20 bash -c '[ "$(xdotool search --onlyvisible --classname flimmsrund | wc -l)" -ge 2 ]' ||
+        fail "the dialog never appeared"
+    sleep 0.5
 }
 
 # Types a name into the dialog and starts the game.
