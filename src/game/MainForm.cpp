@@ -8,12 +8,12 @@
 namespace flimm {
 
 MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
-    : loop_(loop), desktop_(desktop), pictures_(pictures) {
-    ImageOriginalBild = pictures_.load("ImageOriginal", scene.ImageOriginal.Width, scene.ImageOriginal.Height);
+    : loop_(loop), desktop_(desktop) {
+    ImageOriginalBild = pictures.load("ImageOriginal", scene.ImageOriginal.Width, scene.ImageOriginal.Height);
     cleanDiscPicture(ImageOriginalBild);
     scene.ImageWindow1.setPicture(ImageOriginalBild);
-    scene.Spiegel.setPicture(pictures_.load("Spiegel", 122, 57));
-    scene.Kugel.setPicture(pictures_.load("Kugel", 32, 30));
+    scene.Spiegel.setPicture(pictures.load("Spiegel", 122, 57));
+    scene.Kugel.setPicture(pictures.load("Kugel", 32, 30));
 }
 
 void MainForm::setCaption(Element& label, const std::string& caption) {

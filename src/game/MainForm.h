@@ -117,7 +117,6 @@ public:
 private:
     EventLoop& loop_;
     Desktop& desktop_;
-    Pictures& pictures_;
     NeuesSpielDlg* NeuesSpielDlg_ = nullptr;
     Element* pressed_ = nullptr;
 
