@@ -29,7 +29,7 @@ struct Element {
     bool Visible = true;
     bool keyed = false;     // the bottom-left pixel's colour is transparent
     bool pushable = false;  // a left press here pushes the paddle
-    std::string picture;    // the art it shows; copied between elements
+    std::string art;        // the picture it shows, by name; copied between elements
     std::string Caption;    // labels only
     LabelLook look;         // labels only
 

@@ -20,7 +20,7 @@ inline Element picture(const char* name, int left, int top, int width, int heigh
     e.kind = ElementKind::Image;
     e.Left = left, e.Top = top, e.Width = width, e.Height = height;
     e.Visible = visible, e.keyed = keyed, e.pushable = pushable;
-    e.picture = name;
+    e.art = name;
     return e;
 }
 

@@ -28,7 +28,7 @@ TableView::TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& d
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    for (Element* e : program_.MainForm.scene.all()) pictureSizes_.emplace(e->picture, Size{e->Width, e->Height});
+    for (Element* e : program_.MainForm.scene.all()) pictureSizes_.emplace(e->art, Size{e->Width, e->Height});
     pictureSizes_["Spiegel"] = {122, 57};
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -54,13 +54,13 @@ void TableView::dispatch(const std::function<void()>& handler) { loop_.dispatch(
 
 TableView::Look TableView::lookOf(const Element& e) {
     const std::uint64_t revision = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
-    return {e.Left, e.Top, e.Width, e.Height, e.Visible, e.picture, e.Caption, revision};
+    return {e.Left, e.Top, e.Width, e.Height, e.Visible, e.art, e.Caption, revision};
 }
 
 bool TableView::Look::shows(const Element& e) const {
     const std::uint64_t rev = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
     return left == e.Left && top == e.Top && width == e.Width && height == e.Height && visible == e.Visible &&
-           revision == rev && picture == e.picture && caption == e.Caption;
+           revision == rev && art == e.art && caption == e.Caption;
 }
 
 void TableView::sceneChanged() {
@@ -105,8 +105,8 @@ void TableView::showEvent(QShowEvent* event) {
 }
 
 const QImage& TableView::pictureOf(const Element& element) {
-    auto size = pictureSizes_.count(element.picture) ? pictureSizes_[element.picture] : Size{element.Width, element.Height};
-    return art_.picture(element.picture, size.width, size.height, element.keyed);
+    auto size = pictureSizes_.count(element.art) ? pictureSizes_[element.art] : Size{element.Width, element.Height};
+    return art_.picture(element.art, size.width, size.height, element.keyed);
 }
 
 void TableView::drawElement(QPainter& painter, const Element& e) {

@@ -46,7 +46,7 @@ private:
     struct Look {
         int left = 0, top = 0, width = 0, height = 0;
         bool visible = false;
-        std::string picture, caption;
+        std::string art, caption;
         std::uint64_t revision = 0;
         bool shows(const Element& e) const;
         QRect rect() const { return QRect(left, top, std::max(width, 1), height); }

@@ -39,7 +39,7 @@ protected:
 
     QImage frame() { return table->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QRgb artAt(const Element& e, int x, int y) {
-        return art.picture(e.picture, e.Width, e.Height, e.keyed).pixel(x, y);
+        return art.picture(e.art, e.Width, e.Height, e.keyed).pixel(x, y);
     }
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
