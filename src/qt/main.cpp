@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include "game/Program.h"
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
     flimm::QtDesktop desktop(loop);
     flimm::Art art;
     flimm::ArtPictures pictures(art);
+    QApplication::setWindowIcon(QPixmap::fromImage(art.picture("Icon", 32, 32, false)));
     flimm::Program program(loop, desktop, pictures, QDir::currentPath().toStdString(), webAddress());
 
     flimm::TableView table(program, art, loop, desktop);
