@@ -29,7 +29,6 @@ TableView::TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& d
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     for (Element* e : program_.MainForm.scene.all()) pictureSizes_.emplace(e->art, Size{e->Width, e->Height});
-    pictureSizes_["Spiegel"] = {122, 57};
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { sceneChanged(); });
@@ -52,22 +51,28 @@ void TableView::showOnScreen() {
 
 void TableView::dispatch(const std::function<void()>& handler) { loop_.dispatch(handler); }
 
+namespace {
+
+std::uint64_t revisionOf(const Element& e) {
+    return e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
+}
+
+}  // namespace
+
 TableView::Look TableView::lookOf(const Element& e) {
-    const std::uint64_t revision = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
-    return {e.Left, e.Top, e.Width, e.Height, e.Visible, e.art, e.Caption, revision};
+    return {e.Left, e.Top, e.Width, e.Height, e.Visible, e.art, e.Caption, revisionOf(e)};
 }
 
 bool TableView::Look::shows(const Element& e) const {
-    const std::uint64_t rev = e.kind == ElementKind::Round ? static_cast<const RoundImage&>(e).revision() : 0;
     return left == e.Left && top == e.Top && width == e.Width && height == e.Height && visible == e.Visible &&
-           revision == rev && art == e.art && caption == e.Caption;
+           revision == revisionOf(e) && art == e.art && caption == e.Caption;
 }
 
 void TableView::sceneChanged() {
     if (!isVisible() || frameTimer_.isActive()) return;
     auto elements = program_.MainForm.scene.all();
-    const bool unchanged = painted_.size() == elements.size() &&
-                           std::equal(painted_.begin(), painted_.end(), elements.begin(),
+    const bool known = painted_.size() == elements.size();
+    const bool unchanged = known && std::equal(painted_.begin(), painted_.end(), elements.begin(),
                                       [](const Look& look, const Element* e) { return look.shows(*e); });
     if (unchanged) return;
     const auto elapsed = sinceFrame_.elapsed();
@@ -77,7 +82,6 @@ void TableView::sceneChanged() {
     }
     // Only the places that changed: where an element was and where it is.
     QRegion dirty;
-    const bool known = painted_.size() == elements.size();
     painted_.resize(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
         Look& before = painted_[i];
@@ -105,7 +109,9 @@ void TableView::showEvent(QShowEvent* event) {
 }
 
 const QImage& TableView::pictureOf(const Element& element) {
-    auto size = pictureSizes_.count(element.art) ? pictureSizes_[element.art] : Size{element.Width, element.Height};
+    // A picture keeps its own size when another element's art is copied in.
+    const auto known = pictureSizes_.find(element.art);
+    const Size size = known != pictureSizes_.end() ? known->second : Size{element.Width, element.Height};
     return art_.picture(element.art, size.width, size.height, element.keyed);
 }
 
