@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "game/Timers.h"
 #include "platform/Timer.h"
 #include "qt/QtEventLoop.h"
 
@@ -20,19 +22,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Setup {
-    int intervalMs;
-    bool enabled;
-};
-
-// The table's timers in creation order, with their intervals and states at start.
-constexpr Setup kTimers[] = {
-    {2000, true}, {1000, true}, {1000, true}, {40, false}, {50, true}, {5, true},   {50, false},
-    {300, true},  {1000, true}, {10, false},  {1, false},  {3000, false}, {50, false}, {50, false},
-    {200, false}, {100, false}, {50, false},  {10, true},  {10, false}, {10, false},
-};
-constexpr std::size_t kFiveMs = 5;
-constexpr std::size_t kTenMs = 17;
+std::size_t timerNamed(std::string_view name) {
+    for (std::size_t i = 0; i < flimm::kTimerDesign.size(); ++i)
+        if (flimm::kTimerDesign[i].name == name) return i;
+    return flimm::kTimerDesign.size();
+}
 
 double cpuSeconds() {
     rusage usage{};
@@ -77,14 +71,15 @@ int main(int argc, char** argv) {
     }
 
     flimm::QtEventLoop loop;
-    constexpr std::size_t count = std::size(kTimers);
+    const auto& design = flimm::kTimerDesign;
+    constexpr std::size_t count = flimm::kTimerDesign.size();
     std::vector<std::vector<Clock::time_point>> ticks(count);
     for (auto& t : ticks) t.reserve(static_cast<std::size_t>(seconds * 1000) + 16);
     std::vector<std::unique_ptr<flimm::Timer>> timers;
     const double cpuBefore = cpuSeconds();
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < count; ++i)
-        timers.push_back(std::make_unique<flimm::Timer>(loop, kTimers[i].intervalMs, kTimers[i].enabled,
+        timers.push_back(std::make_unique<flimm::Timer>(loop, design[i].settings,
                                                         [&ticks, i] { ticks[i].push_back(Clock::now()); }));
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, [&] { loop.endProgram(); });
     loop.run();
@@ -93,10 +88,10 @@ int main(int argc, char** argv) {
     const double ran = std::chrono::duration<double>(end - start).count();
 
     std::printf("platform %s, %.2f s, %zu timers (%zu enabled)\n", qPrintable(QGuiApplication::platformName()), ran,
-                count, static_cast<std::size_t>(std::count_if(std::begin(kTimers), std::end(kTimers),
-                                                              [](const Setup& s) { return s.enabled; })));
-    const bool five = report("5 ms", 5, ticks[kFiveMs], start, ran);
-    const bool ten = report("10 ms", 10, ticks[kTenMs], start, ran);
+                count, static_cast<std::size_t>(std::count_if(design.begin(), design.end(),
+                                                              [](const auto& t) { return t.settings.enabled; })));
+    const bool five = report("5 ms", 5, ticks.at(timerNamed("Balkentimer")), start, ran);
+    const bool ten = report("10 ms", 10, ticks.at(timerNamed("TimerAbpraller")), start, ran);
     std::printf("cpu    %.3f s over %.2f s (%.1f %% of one core)\n", cpu, ran, 100.0 * cpu / ran);
     const bool ok = five && ten;
     std::puts(ok ? "ok" : "FAILED: fewer than 99 % of the ticks or p99 above 1.2 x the interval");

@@ -1,14 +1,16 @@
 #include "game/MainForm.h"
+#include "game/Places.h"
 #include "game/Rotation.h"
 
 namespace flimm {
 
 namespace {
 
-constexpr Color kWhite = rgb(255, 255, 255), kYellow = rgb(255, 255, 0), kGreen = rgb(0, 128, 0),
-                kRed = rgb(255, 0, 0), kGrey = rgb(128, 128, 128);
+constexpr Color kGrey = rgb(128, 128, 128);
 
-bool isMarkerColor(Color c) { return c == kWhite || c == kYellow || c == kGreen || c == kRed; }
+bool isMarkerColor(Color c) {
+    return c == kWhiteMarker || c == kYellowMarker || c == kGreenMarker || c == kRedMarker;
+}
 
 }  // namespace
 
@@ -28,10 +30,10 @@ void cleanDiscPicture(Image& disc) {
 
 void MainForm::setzeScheibenMarken() {
     auto& disc = ImageOriginalBild;
-    disc.set(80, 140, kWhite);
-    disc.set(80, 20, kYellow);
-    disc.set(20, 80, kGreen);
-    disc.set(140, 80, kRed);
+    disc.set(kDiscTestPoint.x, kDiscTestPoint.y, kWhiteMarker);
+    disc.set(80, 20, kYellowMarker);
+    disc.set(20, 80, kGreenMarker);
+    disc.set(140, 80, kRedMarker);
 }
 
 void MainForm::DrehDieScheibe() {

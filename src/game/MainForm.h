@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "game/Scene.h"
+#include "game/Timers.h"
 
 namespace flimm {
 
@@ -140,27 +141,27 @@ public:
 
     MachPause MachPause1{loop_};
 
-    // Interval and state at start, as the form has them.
-    Timer Timer1                         {loop_, 2000, true,  [this] { Timer1Timer(); }};
-    Timer TimerScheibe                   {loop_, 1000, true,  [this] { DrehDieScheibe(); }};
-    Timer Uhrzeittimer                   {loop_, 1000, true,  [this] { UhrzeittimerTimer(); }};
-    Timer TimerKugelAuf                  {loop_,   40, false, [this] { TimerKugelAufTimer(); }};
-    Timer TimerKugelAb                   {loop_,   50, true,  [this] { TimerKugelAbTimer(); }};
-    Timer Balkentimer                    {loop_,    5, true,  [this] { BalkentimerTimer(); }};
-    Timer TimerAbprallenLulatsch         {loop_,   50, false};
-    Timer TimerBallon                    {loop_,  300, true};
-    Timer TimerSpiegel                   {loop_, 1000, true};
-    Timer TimerAbprallenWinkelRechtsOben {loop_,   10, false};
-    Timer TimerPause                     {loop_,    1, false, [this] { TimerPauseTimer(); }};
-    Timer HaengerLoeserTimer             {loop_, 3000, false, [this] { HaengerLoeserTimerTimer(); }};
-    Timer TimerAblenkungLinksMitte       {loop_,   50, false};
-    Timer TimerAblenkungRechtsMitte      {loop_,   50, false};
-    Timer TimerAbprallAbKeis1            {loop_,  200, false};
-    Timer TimerAbprallAbKeis3            {loop_,  100, false};  // never enabled
-    Timer TimerAbprallAbKeis2            {loop_,   50, false};
-    Timer TimerAbpraller                 {loop_,   10, true};
-    Timer TimerAbprallAuf                {loop_,   10, false};
-    Timer MausTimer                      {loop_,   10, false};  // never enabled
+    // Interval and state at start: the design table in game/Timers.h.
+    Timer Timer1                         {loop_, timerDesign("Timer1"), [this] { Timer1Timer(); }};
+    Timer TimerScheibe                   {loop_, timerDesign("TimerScheibe"), [this] { DrehDieScheibe(); }};
+    Timer Uhrzeittimer                   {loop_, timerDesign("Uhrzeittimer"), [this] { UhrzeittimerTimer(); }};
+    Timer TimerKugelAuf                  {loop_, timerDesign("TimerKugelAuf"), [this] { TimerKugelAufTimer(); }};
+    Timer TimerKugelAb                   {loop_, timerDesign("TimerKugelAb"), [this] { TimerKugelAbTimer(); }};
+    Timer Balkentimer                    {loop_, timerDesign("Balkentimer"), [this] { BalkentimerTimer(); }};
+    Timer TimerAbprallenLulatsch         {loop_, timerDesign("TimerAbprallenLulatsch")};
+    Timer TimerBallon                    {loop_, timerDesign("TimerBallon")};
+    Timer TimerSpiegel                   {loop_, timerDesign("TimerSpiegel")};
+    Timer TimerAbprallenWinkelRechtsOben {loop_, timerDesign("TimerAbprallenWinkelRechtsOben")};
+    Timer TimerPause                     {loop_, timerDesign("TimerPause"), [this] { TimerPauseTimer(); }};
+    Timer HaengerLoeserTimer             {loop_, timerDesign("HaengerLoeserTimer"), [this] { HaengerLoeserTimerTimer(); }};
+    Timer TimerAblenkungLinksMitte       {loop_, timerDesign("TimerAblenkungLinksMitte")};
+    Timer TimerAblenkungRechtsMitte      {loop_, timerDesign("TimerAblenkungRechtsMitte")};
+    Timer TimerAbprallAbKeis1            {loop_, timerDesign("TimerAbprallAbKeis1")};
+    Timer TimerAbprallAbKeis3            {loop_, timerDesign("TimerAbprallAbKeis3")};  // never enabled
+    Timer TimerAbprallAbKeis2            {loop_, timerDesign("TimerAbprallAbKeis2")};
+    Timer TimerAbpraller                 {loop_, timerDesign("TimerAbpraller")};
+    Timer TimerAbprallAuf                {loop_, timerDesign("TimerAbprallAuf")};
+    Timer MausTimer                      {loop_, timerDesign("MausTimer")};  // never enabled
 };
 
 }  // namespace flimm

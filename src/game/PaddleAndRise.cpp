@@ -1,4 +1,5 @@
 #include "game/MainForm.h"
+#include "game/Places.h"
 
 namespace flimm {
 
@@ -51,14 +52,14 @@ void MainForm::TimerKugelAufTimer() {
         s.Kreis3Aktiviert.Visible = false;
         s.Kreisbumper3.Visible = true;
     }
-    const Color test = s.discColorAt(80, 140);
-    MarkeWeiss = test == rgb(255, 255, 255);
-    MarkeGruen = test == rgb(0, 128, 0);
-    MarkeGelb = test == rgb(255, 255, 0);
-    MarkeRot = test == rgb(255, 0, 0);
+    const Color test = s.discColorAt(kDiscTestPoint.x, kDiscTestPoint.y);
+    MarkeWeiss = test == kWhiteMarker;
+    MarkeGruen = test == kGreenMarker;
+    MarkeGelb = test == kYellowMarker;
+    MarkeRot = test == kRedMarker;
     const int centre = ball.Left + ball.Width / 2;
     if ((MarkeWeiss || MarkeGruen || MarkeGelb || MarkeRot) && ball.Top <= 239 && centre >= 380 && centre <= 430) {
-        s.Spiegel.Left = 466;
+        s.Spiegel.Left = kMirrorStartLeft;
         if (MarkeRot) {
             ball.Top = 250;
             ++AnzahlKugeln;

@@ -1,6 +1,8 @@
 #include "game/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <type_traits>
 
 namespace flimm {
 
@@ -34,13 +36,27 @@ Scene::Scene() {
     lastMirror_ = Spiegel.bounds();
 }
 
-std::array<Element*, 36> Scene::all() {
-    return {&Image1, &Rollbahn, &touchImage, &AnzahlKugelnLabel, &Tunnelfahrt, &PunktestandLabel,
-            &Ballon40Links, &Ballon40Rechts, &ImageTextLinks, &ImageTextRechts, &UhrzeitLabel, &BallonNormal,
-            &LulatschSchuss, &Lulatsch, &punkte10000, &WarnungRutschgefahr, &WinkelRechtsOben, &QRcodeImage,
-            &Kreisbumper2, &Kreis2Aktiviert, &Label2, &Kreisbumper1, &Kreis1Aktiviert, &Ballon, &Kreisbumper3,
-            &Kreis3Aktiviert, &ImageOriginal, &Winkellinksunten, &WinkellinksuntenSchuss, &balken,
-            &WinkelRechtsunten, &WinkelRechtsuntenSchuss, &Label1, &ImageWindow1, &Spiegel, &Kugel};
+template <typename Self>
+auto Scene::allOf(Self& s) {
+    using E = std::conditional_t<std::is_const_v<Self>, const Element*, Element*>;
+    return std::array<E, 36>{
+        &s.Image1, &s.Rollbahn, &s.touchImage, &s.AnzahlKugelnLabel, &s.Tunnelfahrt, &s.PunktestandLabel,
+        &s.Ballon40Links, &s.Ballon40Rechts, &s.ImageTextLinks, &s.ImageTextRechts, &s.UhrzeitLabel, &s.BallonNormal,
+        &s.LulatschSchuss, &s.Lulatsch, &s.punkte10000, &s.WarnungRutschgefahr, &s.WinkelRechtsOben, &s.QRcodeImage,
+        &s.Kreisbumper2, &s.Kreis2Aktiviert, &s.Label2, &s.Kreisbumper1, &s.Kreis1Aktiviert, &s.Ballon,
+        &s.Kreisbumper3, &s.Kreis3Aktiviert, &s.ImageOriginal, &s.Winkellinksunten, &s.WinkellinksuntenSchuss,
+        &s.balken, &s.WinkelRechtsunten, &s.WinkelRechtsuntenSchuss, &s.Label1, &s.ImageWindow1, &s.Spiegel,
+        &s.Kugel};
+}
+
+std::array<Element*, 36> Scene::all() { return allOf(*this); }
+std::array<const Element*, 36> Scene::all() const { return allOf(*this); }
+
+const Element& designed(const Element& e) {
+    static const Scene form;
+    for (const Element* d : form.all())
+        if (d->name == e.name) return *d;
+    throw std::logic_error("not an element of the table: " + e.name);
 }
 
 Element* Scene::elementAt(Point p) {

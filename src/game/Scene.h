@@ -86,6 +86,7 @@ struct Scene {
 
     // Every element in stacking order, lowest first.
     std::array<Element*, 36> all();
+    std::array<const Element*, 36> all() const;
     // The topmost visible element whose shape holds p, or null.
     Element* elementAt(Point p);
     // What the disc shows at its point (x, y): no colour where the ball or
@@ -96,8 +97,14 @@ struct Scene {
     void settle();
 
 private:
+    template <typename Self>
+    static auto allOf(Self& self);
+
     Rect lastBall_, lastMirror_;
     bool lastBallVisible_ = true, lastMirrorVisible_ = true;
 };
+
+// The element of the form as designed that e is in the live scene.
+const Element& designed(const Element& e);
 
 }  // namespace flimm

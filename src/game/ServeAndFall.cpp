@@ -1,5 +1,6 @@
 #include "dialog/NeuesSpielDlg.h"
 #include "game/MainForm.h"
+#include "game/Places.h"
 
 namespace flimm {
 
@@ -10,9 +11,9 @@ void MainForm::KugelAufStartPos() {
     HaengerLoeserTimer.setEnabled(false);
     s.Kreisbumper2.Left = 450;
     s.Kugel.Visible = false;
-    s.Kugel.Left = 386;
-    s.Kugel.Top = 234;
-    s.Spiegel.Left = 466;
+    s.Kugel.Left = kBallStart.x;
+    s.Kugel.Top = kBallStart.y;
+    s.Spiegel.Left = kMirrorStartLeft;
     s.Ballon.Top = 340;
     s.Ballon.Left = 180;
     // The 3 s between balls; not at start-up nor when the dialog starts a game.
@@ -34,9 +35,9 @@ void MainForm::KugelAufStartPos() {
     if (AnzahlKugeln != 0) {
         s.punkte10000.Visible = false;
         s.Kugel.Visible = true;
-        s.Kugel.Left = 386;
-        s.Kugel.Top = 234;
-        s.Spiegel.Left = 466;
+        s.Kugel.Left = kBallStart.x;
+        s.Kugel.Top = kBallStart.y;
+        s.Spiegel.Left = kMirrorStartLeft;
         TimerKugelAb.setEnabled(true);
         HaengerLoeserTimer.setEnabled(true);
     } else {

@@ -2,6 +2,7 @@
 
 #include "dialog/NeuesSpielDlg.h"
 #include "game/MainForm.h"
+#include "game/Places.h"
 
 namespace flimm {
 
@@ -68,36 +69,19 @@ void MainForm::Timer1Timer() {
     if (screen.width >= screen.height) {
         s.Image1.Top = 0;
         s.Image1.Height = 760;
-        s.Label1.Top = 4;
-        s.Label2.Top = 4;
-        s.AnzahlKugelnLabel.Top = 40;
-        s.Tunnelfahrt.Top = 33;
-        s.PunktestandLabel.Top = 40;
-        s.ImageWindow1.Top = 68;
-        s.ImageTextLinks.Top = 167;
-        s.ImageTextRechts.Top = 167;
-        s.UhrzeitLabel.Top = 202;
-        s.LulatschSchuss.Top = 236;
-        s.Lulatsch.Top = 236;
-        s.WarnungRutschgefahr.Top = 233;
-        s.WinkelRechtsOben.Top = 229;
-        s.punkte10000.Top = 232;
-        s.Rollbahn.Top = 232;
-        s.Spiegel.Top = 255;
-        s.Kreis1Aktiviert.Top = 305;
-        s.Kreisbumper1.Top = 305;
-        s.Kreis2Aktiviert.Top = 341;
-        s.Kreisbumper2.Top = 341;
-        s.Ballon.Top = 396;
-        s.Kreis3Aktiviert.Top = 436;
-        s.Kreisbumper3.Top = 436;
-        s.WinkellinksuntenSchuss.Top = 621;
-        s.Winkellinksunten.Top = 621;
-        s.WinkelRechtsuntenSchuss.Top = 621;
-        s.WinkelRechtsunten.Top = 621;
-        s.balken.Top = screen.height < s.Image1.Height ? screen.height - s.balken.Height : 650;
+        // Back to their places in the form.
+        for (Element* e : {&s.Label1, &s.Label2, &s.AnzahlKugelnLabel, &s.Tunnelfahrt, &s.PunktestandLabel,
+                           static_cast<Element*>(&s.ImageWindow1), &s.ImageTextRechts, &s.UhrzeitLabel,
+                           &s.LulatschSchuss, &s.Lulatsch, &s.WarnungRutschgefahr, &s.WinkelRechtsOben,
+                           &s.punkte10000, &s.Rollbahn, static_cast<Element*>(&s.Spiegel), &s.Kreis1Aktiviert,
+                           &s.Kreisbumper1, &s.Kreis2Aktiviert, &s.Kreisbumper2, &s.Ballon, &s.Kreis3Aktiviert,
+                           &s.Kreisbumper3, &s.WinkellinksuntenSchuss, &s.Winkellinksunten,
+                           &s.WinkelRechtsuntenSchuss, &s.WinkelRechtsunten})
+            e->Top = designed(*e).Top;
+        s.ImageTextLinks.Top = 167;  // one pixel above the form, level with its twin
+        s.balken.Top = screen.height < s.Image1.Height ? screen.height - s.balken.Height : kPaddleLine;
     } else {
-        s.balken.Top = 650;
+        s.balken.Top = kPaddleLine;
     }
 }
 
