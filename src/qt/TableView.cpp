@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 #include "qt/Art.h"
@@ -16,6 +15,8 @@ namespace flimm {
 namespace {
 
 constexpr int kFrameMs = 16;  // at most one frame per display refresh
+constexpr int kLateMs = 6;    // a little more than the paddle's tick
+const QRect kPanel(0, 0, 810, 832);  // the form's own area; black around it
 
 QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -68,19 +69,28 @@ bool TableView::Look::shows(const Element& e) const {
            revision == revisionOf(e) && art == e.art && caption == e.Caption;
 }
 
-void TableView::sceneChanged() {
-    if (!isVisible() || frameTimer_.isActive()) return;
+bool TableView::sceneDiffers() const {
     auto elements = program_.MainForm.scene.all();
-    const bool known = painted_.size() == elements.size();
-    const bool unchanged = known && std::equal(painted_.begin(), painted_.end(), elements.begin(),
-                                      [](const Look& look, const Element* e) { return look.shows(*e); });
-    if (unchanged) return;
+    return painted_.size() != elements.size() ||
+           !std::equal(painted_.begin(), painted_.end(), elements.begin(),
+                       [](const Look& look, const Element* e) { return look.shows(*e); });
+}
+
+void TableView::sceneChanged() {
+    if (!isVisible()) return;
     const auto elapsed = sinceFrame_.elapsed();
     if (elapsed < kFrameMs) {
-        frameTimer_.start(static_cast<int>(kFrameMs - elapsed));
+        // The paddle's 5 ms tick comes back here before the timer would fire,
+        // so a frame costs no wake-up of its own; the timer only covers a
+        // change after which nothing ticks.
+        if (!frameTimer_.isActive() && sceneDiffers())
+            frameTimer_.start(static_cast<int>(kFrameMs - elapsed) + kLateMs);
         return;
     }
+    frameTimer_.stop();
     // Only the places that changed: where an element was and where it is.
+    auto elements = program_.MainForm.scene.all();
+    const bool known = painted_.size() == elements.size();
     QRegion dirty;
     painted_.resize(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -91,9 +101,11 @@ void TableView::sceneChanged() {
         if (after.visible) dirty += after.rect();
         before = after;
     }
+    if (known && dirty.isEmpty()) return;
     sinceFrame_.restart();
     scenePaintPending_ = true;
-    update(known ? dirty : QRegion(rect()));
+    // At once rather than through a posted event, which would wake the loop again.
+    repaint(known ? dirty : QRegion(rect()));
 }
 
 void TableView::exposed() {
@@ -130,25 +142,36 @@ void TableView::drawElement(QPainter& painter, const Element& e) {
 }
 
 void TableView::drawRound(QPainter& painter, const RoundImage& c) {
-    auto& [revision, image] = roundCache_[&c];
-    if (image.isNull() || revision != c.revision() || image.size() != QSize(c.Width, c.Height)) {
-        image = QImage(c.Width, c.Height, QImage::Format_ARGB32_Premultiplied);
+    RoundLook& look = roundCache_[&c];
+    const QSize size(c.Width, c.Height);
+    if (look.shape.size() != size) {
+        // The ellipse as coverage, drawn once per size.
+        look.shape = QImage(size, QImage::Format_Alpha8);
+        look.shape.fill(Qt::transparent);
+        QPainter shape(&look.shape);
+        shape.setRenderHint(QPainter::Antialiasing);
+        shape.setPen(Qt::NoPen);
+        shape.setBrush(Qt::black);
+        shape.drawEllipse(QRectF(QPointF(0, 0), size));
+        look.image = QImage();
+    }
+    if (look.image.isNull() || look.revision != c.revision()) {
+        // The ellipse goes into the picture's alpha once per change: drawn
+        // through a clip path, every frame of the ball would blend span by
+        // span, and Qt hands that many spans to its thread pool.
+        look.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < c.Height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(look.image.scanLine(y));
+            const uchar* cover = look.shape.constScanLine(y);
             for (int x = 0; x < c.Width; ++x) {
                 Color shown = c.shownColorAt(x, y);
                 if (shown == kNoColor) shown = c.pictureColorAt(x, y);  // the rim, for the smooth edge
-                row[x] = qRgb(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF);
+                row[x] = qPremultiply(qRgba(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF, cover[x]));
             }
         }
-        revision = c.revision();
+        look.revision = c.revision();
     }
-    painter.save();
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(c.Left, c.Top, c.Width, c.Height));
-    painter.setClipPath(ellipse);
-    painter.drawImage(QPoint(c.Left, c.Top), image);
-    painter.restore();
+    painter.drawImage(QPoint(c.Left, c.Top), look.image);
 }
 
 void TableView::paintEvent(QPaintEvent* event) {
@@ -162,17 +185,21 @@ void TableView::paintEvent(QPaintEvent* event) {
     scenePaintPending_ = false;
 
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.fillRect(QRect(0, 0, 810, 832), toQColor(kPanelColor));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRegion area = event->region();
-    for (Element* e : scene.all()) {
-        if (!e->Visible || !area.intersects(QRect(e->Left, e->Top, std::max(e->Width, 1), e->Height))) continue;
-        if (e->kind == ElementKind::Round)
-            drawRound(painter, *static_cast<RoundImage*>(e));
-        else
-            drawElement(painter, *e);
+    // One rectangle at a time: with a clip of one rectangle Qt copies and
+    // blends pictures directly; a clip of several goes span by span.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.fillRect(area, Qt::black);
+        painter.fillRect(area & kPanel, toQColor(kPanelColor));
+        for (Element* e : scene.all()) {
+            if (!e->Visible || !area.intersects(QRect(e->Left, e->Top, std::max(e->Width, 1), e->Height))) continue;
+            if (e->kind == ElementKind::Round)
+                drawRound(painter, *static_cast<RoundImage*>(e));
+            else
+                drawElement(painter, *e);
+        }
     }
 }
 

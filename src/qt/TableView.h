@@ -52,6 +52,7 @@ private:
         QRect rect() const { return QRect(left, top, std::max(width, 1), height); }
     };
     static Look lookOf(const Element& e);
+    bool sceneDiffers() const;
     void drawElement(QPainter& painter, const Element& element);
     void drawRound(QPainter& painter, const RoundImage& control);
     const QImage& pictureOf(const Element& element);
@@ -64,7 +65,11 @@ private:
     QtDesktop& desktop_;
     std::map<std::string, Size> pictureSizes_;  // a picture's own size, from the design
     std::vector<Look> painted_;
-    std::map<const RoundImage*, std::pair<std::uint64_t, QImage>> roundCache_;
+    struct RoundLook {
+        std::uint64_t revision = 0;
+        QImage shape, image;
+    };
+    std::map<const RoundImage*, RoundLook> roundCache_;
     QTimer frameTimer_;
     QElapsedTimer sinceFrame_;
     bool scenePaintPending_ = false;

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <thread>
 
 #include "game/Program.h"
 #include "qt/Art.h"
@@ -78,6 +83,80 @@ TEST_F(ViewTest, DrawsEachVisibleElementAtItsPlaceInStackingOrder) {
     const Color centre = disc.shownColorAt(80, 60);
     EXPECT_EQ(QColor(shown.pixel(disc.Left + 80, disc.Top + 60)),
               QColor(centre & 0xFF, (centre >> 8) & 0xFF, (centre >> 16) & 0xFF));
+}
+
+// Records the regions the table paints.
+struct PaintLog : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// Handles events for ms of real time while tick runs every tickMs (0: never).
+void runFor(int ms, int tickMs = 0, const std::function<void()>& tick = {}) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    if (tickMs > 0) ticker.start(tickMs);
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The table shown and drawn; the game's own timers keep changing it, so a
+// test moves the QR code, which nothing else moves.
+class FrameTest : public ViewTest {
+protected:
+    FrameTest() {
+        table->show();
+        table->sceneChanged();
+        runFor(40);
+        table->installEventFilter(&log);
+    }
+    // Past the frame budget, with no handler run in between.
+    void quietFrameGap() {
+        table->sceneChanged();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log.regions.clear();
+    }
+    Element& code = program->MainForm.scene.QRcodeImage;
+    PaintLog log;
+};
+
+TEST_F(FrameTest, AChangeIsDrawnAtOnceOnlyWhereItWasAndIs) {
+    quietFrameGap();
+    const QRect before(code.Left, code.Top, code.Width, code.Height);
+    code.Left -= 40;
+    table->sceneChanged();
+    ASSERT_EQ(log.regions.size(), 1u) << "drawn before sceneChanged returns";
+    EXPECT_EQ(log.regions[0], QRegion(before) + before.translated(-40, 0));
+
+    quietFrameGap();
+    table->sceneChanged();
+    EXPECT_TRUE(log.regions.empty()) << "nothing changed, nothing drawn";
+}
+
+TEST_F(FrameTest, FramesComeAtMostOncePerRefreshAndTheLastChangeIsNeverLeftOut) {
+    // A move and a look every 5 ms for 300 ms, as the paddle's tick does.
+    const int home = code.Left;
+    runFor(300, 5, [&] {
+        code.Left = code.Left > home - 200 ? code.Left - 3 : home;
+        table->sceneChanged();
+    });
+    EXPECT_LE(log.regions.size(), 300u / 16 + 1);
+    EXPECT_GE(log.regions.size(), 5u);
+
+    // A change right after a frame, and then no tick: drawn all the same.
+    quietFrameGap();
+    code.Left -= 7;
+    table->sceneChanged();
+    code.Left -= 7;
+    table->sceneChanged();
+    runFor(80);
+    ASSERT_EQ(log.regions.size(), 2u);
+    EXPECT_TRUE(log.regions.back().contains(QRect(code.Left, code.Top, code.Width, code.Height)));
 }
 
 TEST_F(ViewTest, PauseKeyAsksInAGermanConfirmationBoxWithAnyModifier) {
