@@ -75,11 +75,14 @@ void QtDesktop::setMainWindow(QWidget* window) {
 
 QPoint QtDesktop::tableOriginOnScreen() const { return window_ ? window_->mapToGlobal(origin_) : origin_; }
 
+bool QtDesktop::tracking() const { return tracked_ && grabbed_ && !QApplication::activeModalWidget(); }
+
+// While the pointer is confined to the table, every move reaches the table
+// as an event: the paddle's 200 reads a second need no round trip.
+QPoint QtDesktop::pointerNow() const { return tracking() ? *tracked_ : QCursor::pos(); }
+
 Point QtDesktop::cursorPos() {
-    // While the pointer is confined to the table, every move reaches the
-    // table as an event: the paddle's 200 reads a second need no round trip.
-    const bool tracking = tracked_ && grabbed_ && !QApplication::activeModalWidget();
-    const QPoint real = tracking ? *tracked_ : QCursor::pos();
+    const QPoint real = pointerNow();
     if (setPos_) {
         if (real == seenAtSet_) return *setPos_;
         setPos_.reset();
@@ -98,12 +101,26 @@ void QtDesktop::setCursorPos(Point p) {
         target = QPoint(std::clamp(target.x(), area.left(), area.right()),
                         std::clamp(target.y(), area.top(), area.bottom()));
     }
-    QCursor::setPos(target);
-    seenAtSet_ = QCursor::pos();
-    if (grabbed_) tracked_ = seenAtSet_;
     const QPoint set = target - origin;
     setPos_ = Point{set.x(), set.y()};
+    // The paddle puts the pointer back at a stop on every 5 ms tick while the
+    // player pushes against it; mostly it is there already.
+    const QPoint before = pointerNow();
+    if (before == target) {
+        seenAtSet_ = before;
+        return;
+    }
+    warpPointer(target);
+    if (tracking()) {
+        // Confined, the warp lands where it was sent; its motion event follows.
+        tracked_ = target;
+        seenAtSet_ = target;
+    } else {
+        seenAtSet_ = QCursor::pos();
+    }
 }
+
+void QtDesktop::warpPointer(QPoint global) { QCursor::setPos(global); }
 
 int QtDesktop::showCursor(bool show) {
     cursorCount_ += show ? 1 : -1;

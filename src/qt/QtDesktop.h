@@ -61,7 +61,13 @@ public:
     std::string longTimeText() override;
     int textWidth(std::string_view text, const Font& font) override;
 
+protected:
+    // Moves the real pointer, in global pixels.
+    virtual void warpPointer(QPoint global);
+
 private:
+    bool tracking() const;
+    QPoint pointerNow() const;
     QPoint tableOriginOnScreen() const;
     void applyCursor();
     void grabPointer();

@@ -327,6 +327,70 @@ TEST(QtDesktopCursor, TablePixelsMapThroughTheWindowAndOrigin) {
     desktop.clipCursor(std::nullopt);
 }
 
+// Counts the warps; one that cannot warp stands for a platform without it.
+class WarpCountingDesktop : public QtDesktop {
+public:
+    WarpCountingDesktop(QtEventLoop& loop, QWidget* window, bool canWarp)
+        : QtDesktop(loop, window, QPoint(10, 20)), canWarp_(canWarp) {}
+    int warps = 0;
+
+protected:
+    void warpPointer(QPoint global) override {
+        ++warps;
+        if (canWarp_) QtDesktop::warpPointer(global);
+    }
+
+private:
+    bool canWarp_;
+};
+
+TEST(QtDesktopCursor, TheSetPointReadsBackAndThePointerIsWarpedOnlyWhenElsewhere) {
+    struct Step {
+        const char* what;
+        std::optional<QPoint> playerMovesTo;  // global
+        Point set;
+        int warps;  // in all, after the step
+        Point reads;
+    };
+    // Table pixel (x, y) is global (110 + x, 70 + y).
+    const std::vector<Step> steps = {
+        {"first set", std::nullopt, {5, 6}, 1, {5, 6}},
+        {"the same point again", std::nullopt, {5, 6}, 1, {5, 6}},
+        {"the player moved away", QPoint(300, 300), {5, 6}, 2, {5, 6}},
+        {"the player is there already", QPoint(130, 90), {20, 20}, 2, {20, 20}},
+        {"a new point", std::nullopt, {40, 20}, 3, {40, 20}},
+    };
+    QtEventLoop loop;
+    QWidget window;
+    window.setGeometry(100, 50, 300, 200);
+    window.show();
+    WarpCountingDesktop desktop(loop, &window, true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.playerMovesTo) QCursor::setPos(*step.playerMovesTo);
+        desktop.setCursorPos(step.set);
+        EXPECT_EQ(desktop.warps, step.warps);
+        EXPECT_EQ(desktop.cursorPos(), step.reads);
+        EXPECT_EQ(QCursor::pos(), QPoint(110 + step.reads.x, 70 + step.reads.y));
+    }
+}
+
+TEST(QtDesktopCursor, WhereThePointerCannotBeWarpedTheSetPointReadsBackUntilThePlayerMoves) {
+    QtEventLoop loop;
+    QWidget window;
+    window.setGeometry(100, 50, 300, 200);
+    window.show();
+    WarpCountingDesktop desktop(loop, &window, false);
+    QCursor::setPos(300, 300);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        desktop.setCursorPos({5, 6});
+        EXPECT_EQ(desktop.warps, attempt) << "it keeps trying";
+        EXPECT_EQ(desktop.cursorPos(), (Point{5, 6}));
+    }
+    QCursor::setPos(310, 300);
+    EXPECT_EQ(desktop.cursorPos(), (Point{200, 230}));
+}
+
 // ---------------------------------------------------------------- clock, text
 
 TEST(QtDesktopClock, UtcMillisIgnoreTheLocalZone) {
