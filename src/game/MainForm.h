@@ -64,9 +64,19 @@ public:
     void Image1MouseDown(bool leftButton);
     void Image1MouseUp(bool leftButton);
 
+    // Tunnel rides: each returns when the ball is out at the other entry.
+    void TunnelfahrtvonLinks();
+    void TunnelfahrtvonRechts();
+
     // The disc.
     void setzeScheibenMarken();
     void DrehDieScheibe();
+
+    // Shared by the scan and its reactions.
+    void reseed() { random.reseed(desktop_.utcMillisOfDay()); }
+    void playSound(const char* alias) { desktop_.playSound(alias); }
+    // The picture and, as the element sizes itself to it, its size.
+    static void copyPicture(Element& to, const Element& from);
 
     // DialogHost.
     bool ersterStart() const override { return ErsterStart; }
@@ -116,6 +126,8 @@ public:
     Random random;
 
 private:
+    class CollisionScan;
+
     EventLoop& loop_;
     Desktop& desktop_;
     NeuesSpielDlg* NeuesSpielDlg_ = nullptr;
@@ -125,6 +137,11 @@ private:
     void pauseKey();
     void escapeKey();
     void recordAndEnd();
+
+    // Steps the rebounds share.
+    void drift(int n);
+    void sideClamp();
+    void bumperReset();
 
 public:
     // The unturned disc with its markers, source of every turn.
@@ -138,6 +155,18 @@ public:
     void TimerKugelAufTimer();
     void TimerPauseTimer();
     void HaengerLoeserTimerTimer();
+    void MausTimerTimer() {}
+    void TimerAbprallerTimer();
+    void TimerAbprallAufTimer();
+    void TimerAbprallAbKeis1Timer();
+    void TimerAbprallAbKeis2Timer();
+    void TimerAbprallAbKeis3Timer() {}
+    void TimerAbprallenLulatschTimer();
+    void TimerAblenkungLinksMitteTimer();
+    void TimerAblenkungRechtsMitteTimer();
+    void TimerAbprallenWinkelRechtsObenTimer();
+    void TimerBallonTimer();
+    void TimerSpiegelTimer();
 
     MachPause MachPause1{loop_};
 
@@ -148,20 +177,20 @@ public:
     Timer TimerKugelAuf                  {loop_, timerDesign("TimerKugelAuf"), [this] { TimerKugelAufTimer(); }};
     Timer TimerKugelAb                   {loop_, timerDesign("TimerKugelAb"), [this] { TimerKugelAbTimer(); }};
     Timer Balkentimer                    {loop_, timerDesign("Balkentimer"), [this] { BalkentimerTimer(); }};
-    Timer TimerAbprallenLulatsch         {loop_, timerDesign("TimerAbprallenLulatsch")};
-    Timer TimerBallon                    {loop_, timerDesign("TimerBallon")};
-    Timer TimerSpiegel                   {loop_, timerDesign("TimerSpiegel")};
-    Timer TimerAbprallenWinkelRechtsOben {loop_, timerDesign("TimerAbprallenWinkelRechtsOben")};
+    Timer TimerAbprallenLulatsch         {loop_, timerDesign("TimerAbprallenLulatsch"), [this] { TimerAbprallenLulatschTimer(); }};
+    Timer TimerBallon                    {loop_, timerDesign("TimerBallon"), [this] { TimerBallonTimer(); }};
+    Timer TimerSpiegel                   {loop_, timerDesign("TimerSpiegel"), [this] { TimerSpiegelTimer(); }};
+    Timer TimerAbprallenWinkelRechtsOben {loop_, timerDesign("TimerAbprallenWinkelRechtsOben"), [this] { TimerAbprallenWinkelRechtsObenTimer(); }};
     Timer TimerPause                     {loop_, timerDesign("TimerPause"), [this] { TimerPauseTimer(); }};
     Timer HaengerLoeserTimer             {loop_, timerDesign("HaengerLoeserTimer"), [this] { HaengerLoeserTimerTimer(); }};
-    Timer TimerAblenkungLinksMitte       {loop_, timerDesign("TimerAblenkungLinksMitte")};
-    Timer TimerAblenkungRechtsMitte      {loop_, timerDesign("TimerAblenkungRechtsMitte")};
-    Timer TimerAbprallAbKeis1            {loop_, timerDesign("TimerAbprallAbKeis1")};
-    Timer TimerAbprallAbKeis3            {loop_, timerDesign("TimerAbprallAbKeis3")};  // never enabled
-    Timer TimerAbprallAbKeis2            {loop_, timerDesign("TimerAbprallAbKeis2")};
-    Timer TimerAbpraller                 {loop_, timerDesign("TimerAbpraller")};
-    Timer TimerAbprallAuf                {loop_, timerDesign("TimerAbprallAuf")};
-    Timer MausTimer                      {loop_, timerDesign("MausTimer")};  // never enabled
+    Timer TimerAblenkungLinksMitte       {loop_, timerDesign("TimerAblenkungLinksMitte"), [this] { TimerAblenkungLinksMitteTimer(); }};
+    Timer TimerAblenkungRechtsMitte      {loop_, timerDesign("TimerAblenkungRechtsMitte"), [this] { TimerAblenkungRechtsMitteTimer(); }};
+    Timer TimerAbprallAbKeis1            {loop_, timerDesign("TimerAbprallAbKeis1"), [this] { TimerAbprallAbKeis1Timer(); }};
+    Timer TimerAbprallAbKeis3            {loop_, timerDesign("TimerAbprallAbKeis3"), [this] { TimerAbprallAbKeis3Timer(); }};  // never enabled
+    Timer TimerAbprallAbKeis2            {loop_, timerDesign("TimerAbprallAbKeis2"), [this] { TimerAbprallAbKeis2Timer(); }};
+    Timer TimerAbpraller                 {loop_, timerDesign("TimerAbpraller"), [this] { TimerAbprallerTimer(); }};
+    Timer TimerAbprallAuf                {loop_, timerDesign("TimerAbprallAuf"), [this] { TimerAbprallAufTimer(); }};
+    Timer MausTimer                      {loop_, timerDesign("MausTimer"), [this] { MausTimerTimer(); }};  // never enabled
 };
 
 }  // namespace flimm
