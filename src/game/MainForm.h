@@ -12,7 +12,6 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "game/Scene.h"
-#include "game/Timers.h"
 
 namespace flimm {
 
@@ -170,27 +169,27 @@ public:
 
     MachPause MachPause1{loop_};
 
-    // Interval and state at start: the design table in game/Timers.h.
-    Timer Timer1                         {loop_, timerDesign("Timer1"), [this] { Timer1Timer(); }};
-    Timer TimerScheibe                   {loop_, timerDesign("TimerScheibe"), [this] { DrehDieScheibe(); }};
-    Timer Uhrzeittimer                   {loop_, timerDesign("Uhrzeittimer"), [this] { UhrzeittimerTimer(); }};
-    Timer TimerKugelAuf                  {loop_, timerDesign("TimerKugelAuf"), [this] { TimerKugelAufTimer(); }};
-    Timer TimerKugelAb                   {loop_, timerDesign("TimerKugelAb"), [this] { TimerKugelAbTimer(); }};
-    Timer Balkentimer                    {loop_, timerDesign("Balkentimer"), [this] { BalkentimerTimer(); }};
-    Timer TimerAbprallenLulatsch         {loop_, timerDesign("TimerAbprallenLulatsch"), [this] { TimerAbprallenLulatschTimer(); }};
-    Timer TimerBallon                    {loop_, timerDesign("TimerBallon"), [this] { TimerBallonTimer(); }};
-    Timer TimerSpiegel                   {loop_, timerDesign("TimerSpiegel"), [this] { TimerSpiegelTimer(); }};
-    Timer TimerAbprallenWinkelRechtsOben {loop_, timerDesign("TimerAbprallenWinkelRechtsOben"), [this] { TimerAbprallenWinkelRechtsObenTimer(); }};
-    Timer TimerPause                     {loop_, timerDesign("TimerPause"), [this] { TimerPauseTimer(); }};
-    Timer HaengerLoeserTimer             {loop_, timerDesign("HaengerLoeserTimer"), [this] { HaengerLoeserTimerTimer(); }};
-    Timer TimerAblenkungLinksMitte       {loop_, timerDesign("TimerAblenkungLinksMitte"), [this] { TimerAblenkungLinksMitteTimer(); }};
-    Timer TimerAblenkungRechtsMitte      {loop_, timerDesign("TimerAblenkungRechtsMitte"), [this] { TimerAblenkungRechtsMitteTimer(); }};
-    Timer TimerAbprallAbKeis1            {loop_, timerDesign("TimerAbprallAbKeis1"), [this] { TimerAbprallAbKeis1Timer(); }};
-    Timer TimerAbprallAbKeis3            {loop_, timerDesign("TimerAbprallAbKeis3"), [this] { TimerAbprallAbKeis3Timer(); }};  // never enabled
-    Timer TimerAbprallAbKeis2            {loop_, timerDesign("TimerAbprallAbKeis2"), [this] { TimerAbprallAbKeis2Timer(); }};
-    Timer TimerAbpraller                 {loop_, timerDesign("TimerAbpraller"), [this] { TimerAbprallerTimer(); }};
-    Timer TimerAbprallAuf                {loop_, timerDesign("TimerAbprallAuf"), [this] { TimerAbprallAufTimer(); }};
-    Timer MausTimer                      {loop_, timerDesign("MausTimer"), [this] { MausTimerTimer(); }};  // never enabled
+    // Interval, state at start and handler: the design table in game/Timers.h.
+    Timer Timer1{loop_};
+    Timer TimerScheibe{loop_};
+    Timer Uhrzeittimer{loop_};
+    Timer TimerKugelAuf{loop_};
+    Timer TimerKugelAb{loop_};
+    Timer Balkentimer{loop_};
+    Timer TimerAbprallenLulatsch{loop_};
+    Timer TimerBallon{loop_};
+    Timer TimerSpiegel{loop_};
+    Timer TimerAbprallenWinkelRechtsOben{loop_};
+    Timer TimerPause{loop_};
+    Timer HaengerLoeserTimer{loop_};
+    Timer TimerAblenkungLinksMitte{loop_};
+    Timer TimerAblenkungRechtsMitte{loop_};
+    Timer TimerAbprallAbKeis1{loop_};
+    Timer TimerAbprallAbKeis3{loop_};
+    Timer TimerAbprallAbKeis2{loop_};
+    Timer TimerAbpraller{loop_};
+    Timer TimerAbprallAuf{loop_};
+    Timer MausTimer{loop_};
 };
 
 }  // namespace flimm
