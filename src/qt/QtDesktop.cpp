@@ -73,7 +73,12 @@ void QtDesktop::setMainWindow(QWidget* window) {
     reapplyClip();
 }
 
-QPoint QtDesktop::tableOriginOnScreen() const { return window_ ? window_->mapToGlobal(origin_) : origin_; }
+QPoint QtDesktop::tableOriginOnScreen() const {
+    if (!window_) return origin_;
+    // A window's own geometry is already global; the paddle asks 400 times a
+    // second, and mapping through the window system costs more.
+    return window_->isWindow() ? window_->geometry().topLeft() + origin_ : window_->mapToGlobal(origin_);
+}
 
 bool QtDesktop::tracking() const { return tracked_ && grabbed_ && !QApplication::activeModalWidget(); }
 
