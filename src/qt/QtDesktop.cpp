@@ -125,7 +125,17 @@ void QtDesktop::setCursorPos(Point p) {
     }
 }
 
-void QtDesktop::warpPointer(QPoint global) { QCursor::setPos(global); }
+void QtDesktop::warpPointer(QPoint global) {
+    // QCursor::setPos first asks the server where the pointer is: a round
+    // trip on every warp, and the caller has looked already.
+    Display* display = onXcb() ? xDisplay() : nullptr;
+    if (!display || (window_ && window_->devicePixelRatioF() != 1.0)) {
+        QCursor::setPos(global);
+        return;
+    }
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, global.x(), global.y());
+    XFlush(display);
+}
 
 int QtDesktop::showCursor(bool show) {
     cursorCount_ += show ? 1 : -1;
