@@ -28,9 +28,10 @@ std::unique_ptr<TimerBackend> SimEventLoop::createTimer(std::function<void()> on
     return std::make_unique<SimTimerBackend>(*this, id);
 }
 
-void SimEventLoop::post(std::int64_t delayMs, std::function<void()> fn) {
+std::uint64_t SimEventLoop::post(std::int64_t delayMs, std::function<void()> fn) {
     auto id = nextId_++;
     items_[id] = Item{now_ + delayMs, true, 0, std::move(fn)};
+    return id;
 }
 
 std::int64_t SimEventLoop::nextDue() const {
@@ -55,14 +56,20 @@ bool SimEventLoop::fireNext(std::int64_t until) {
         if (!item.active || item.due != due) continue;
         if (due > now_) now_ = due;
         auto fn = item.fn;  // the item may go away while fn runs
-        if (item.interval > 0) {
+        const bool timer = item.interval > 0;
+        if (timer)
             item.due = now_ + item.interval;  // late ticks do not pile up
+        firing_.push_back(id);
+        struct Pop {
+            std::vector<std::uint64_t>& stack;
+            ~Pop() { stack.pop_back(); }
+        } pop{firing_};
+        if (timer) {
+            fn();  // a timer's tick dispatches its handler itself
         } else {
             items_.erase(id);
             dispatch(fn);
-            return true;
         }
-        fn();  // a timer's tick dispatches its handler itself
         return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/EventLoop.h"
 
@@ -40,8 +41,15 @@ public:
 
     std::int64_t now() const { return now_; }
 
-    // Runs fn at now + delayMs as an event of its own (a scripted input).
-    void post(std::int64_t delayMs, std::function<void()> fn);
+    // Runs fn at now + delayMs as an event of its own (a scripted input);
+    // returns the item's id.
+    std::uint64_t post(std::int64_t delayMs, std::function<void()> fn);
+
+    // Items (timers and posted events) get ids in creation order from 0.
+    std::uint64_t itemsCreated() const { return nextId_; }
+    static constexpr std::uint64_t kNoItem = ~std::uint64_t{0};
+    // The innermost item whose handler runs now, or kNoItem.
+    std::uint64_t firing() const { return firing_.empty() ? kNoItem : firing_.back(); }
 
     // Handles events until the clock has moved on by ms.
     void advance(std::int64_t ms);
@@ -78,6 +86,7 @@ private:
     std::int64_t now_ = 0;
     std::uint64_t nextId_ = 0;
     std::map<std::uint64_t, Item> items_;  // by creation order
+    std::vector<std::uint64_t> firing_;    // nested handlers, innermost last
     bool ending_ = false;
 
     std::thread program_;

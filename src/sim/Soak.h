@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace flimm {
+
+// What one seed's run found.
+struct SoakReport {
+    std::uint32_t seed = 0;
+    std::int64_t virtualMs = 0;  // how far the run got
+    int games = 0;
+    int served = 0;
+    int lost = 0;
+    int caught = 0;  // by the paddle
+    int stalls = 0;
+    // The longest time one ball stayed in play, from its serve to its loss
+    // (or to the end of the run).
+    std::int64_t longestLifeMs = 0;
+    // Empty when every check held; else the finding and the recent state.
+    std::string failure;
+};
+
+// Plays games back to back for durationMs of virtual time with a bot
+// player, the whole program on the virtual-time platform of the calling
+// thread, and checks the game after every handler:
+// - no handler fails (no error box, or any other box) and the loop never
+//   gets stuck;
+// - while a game runs, the ball is lost, caught or moved within 60 s;
+// - the score never falls within a game;
+// - the ball count never goes below 0.
+// The first failed check ends the run. The seed fixes the clock and the
+// bot, so the same seed replays the same run.
+SoakReport soak(std::uint32_t seed, std::int64_t durationMs);
+
+inline constexpr std::int64_t kStallMs = 60'000;
+
+}  // namespace flimm
