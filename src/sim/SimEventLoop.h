@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <map>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <mutex>
@@ -71,22 +71,34 @@ public:
 
 private:
     friend class SimTimerBackend;
-    struct Item {
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    struct TimerSlot {
+        std::uint64_t id = 0;
+        std::int64_t interval = 0;
+        std::function<void()> onTick;
+    };
+    struct Posted {
         std::int64_t due = 0;
-        bool active = false;
-        std::int64_t interval = 0;  // 0: a one-off posted action
+        std::uint64_t id = 0;
         std::function<void()> fn;
     };
     // Fires the earliest item if it is due by `until`; false if none is.
     bool fireNext(std::int64_t until);
+    // The earliest due item: a timer's slot, or kNoItem for the first posted one.
+    std::int64_t earliest(std::size_t& timer) const;
     bool onProgramThread() const { return program_.joinable() && std::this_thread::get_id() == program_.get_id(); }
     void handToTest();
     void handToProgram();
 
     std::int64_t now_ = 0;
     std::uint64_t nextId_ = 0;
-    std::map<std::uint64_t, Item> items_;  // by creation order
-    std::vector<std::uint64_t> firing_;    // nested handlers, innermost last
+    // Timers in creation order, their due times apart (kNever when stopped)
+    // so that finding the next one reads one small array. A deque: a tick
+    // may create a timer while its own slot's function runs.
+    std::deque<TimerSlot> timers_;
+    std::vector<std::int64_t> timerDue_;
+    std::vector<Posted> posted_;        // a heap: the earliest, then the oldest, on top
+    std::vector<std::uint64_t> firing_;  // nested handlers, innermost last
     bool ending_ = false;
 
     std::thread program_;
