@@ -5,6 +5,7 @@
 //   soak --seeds A-B [--hours H]
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +58,13 @@ int main(int argc, char** argv) {
     int games = 0, served = 0, lost = 0, stalls = 0, failed = 0;
     std::int64_t virtualMs = 0;
     double realSeconds = 0;
+    const std::clock_t cpuStart = std::clock();
     for (std::uint64_t seed = first; seed <= last; ++seed) {
         const auto started = std::chrono::steady_clock::now();
-        const auto report = flimm::soak(static_cast<std::uint32_t>(seed), durationMs);
+        flimm::SoakOptions options;
+        options.seed = static_cast<std::uint32_t>(seed);
+        options.durationMs = durationMs;
+        const auto report = flimm::soak(options);
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("seed %llu: %s %.3f h, %d games, %d balls served, %d caught, %d lost, %d stalls, "
                     "longest ball %.1f s, %.2f s real\n",
@@ -77,9 +82,13 @@ int main(int argc, char** argv) {
         realSeconds += real;
     }
     const double virtualHours = static_cast<double>(virtualMs) / 3'600'000.0;
+    // On a shared machine the processor time tells more than the wall clock.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("%llu seeds, %d failed: %d games, %d balls served, %d lost, %d stalls\n",
                 static_cast<unsigned long long>(last - first + 1ull), failed, games, served, lost, stalls);
-    std::printf("speed: %.2f virtual h per real s, %.0f x real time (%.3f h in %.2f s)\n", virtualHours / realSeconds,
-                virtualHours * 3600.0 / realSeconds, virtualHours, realSeconds);
+    std::printf("speed: %.2f virtual h per real s, %.0f x real time (%.3f h in %.2f s); per processor second "
+                "%.2f h, %.0f x\n",
+                virtualHours / realSeconds, virtualHours * 3600.0 / realSeconds, virtualHours, realSeconds,
+                virtualHours / cpuSeconds, virtualHours * 3600.0 / cpuSeconds);
     return failed ? 1 : 0;
 }

@@ -17,8 +17,8 @@ BotPlayer::BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& prog
 
 void BotPlayer::start() {
     nextSweepAt_ = loop_.now() + between(0, static_cast<int>(kSweepEveryMs));
-    loop_.post(0, [this] { cursorStep(); });
-    loop_.post(between(100, 2000), [this] { buttonStep(); });
+    post(0, &BotPlayer::cursorStep, "cursor");
+    post(between(100, 2000), &BotPlayer::buttonStep, "button");
 }
 
 int BotPlayer::between(int lo, int hi) {
@@ -38,16 +38,23 @@ void BotPlayer::note(std::string what) {
     if (recent_.size() > 24) recent_.pop_front();
 }
 
+void BotPlayer::post(std::int64_t delayMs, void (BotPlayer::*step)(), const char* kind) {
+    posts_.emplace_back(loop_.post(delayMs, [this, step] { (this->*step)(); }), kind);
+    if (posts_.size() > 64) posts_.pop_front();
+}
+
 std::string BotPlayer::describe(std::uint64_t item) const {
     for (const auto& action : recent_)
         if (action.item == item) return action.what;
+    for (const auto& [id, kind] : posts_)
+        if (id == item) return kind;
     return "";
 }
 
 void BotPlayer::cursorStep() {
     if (dialogUp()) {
         dialogStep();
-        loop_.post(100, [this] { cursorStep(); });
+        post(100, &BotPlayer::cursorStep, "cursor");
         return;
     }
     const auto now = loop_.now();
@@ -61,7 +68,7 @@ void BotPlayer::cursorStep() {
         nextSweepAt_ = now + between(2000, static_cast<int>(kSweepEveryMs));
         moveTo(rightward ? kSweepFrom : kSweepTo, targetY_);
         note(std::string("sweep ") + (rightward ? "rightward" : "leftward"));
-        loop_.post(5, [this] { cursorStep(); });
+        post(5, &BotPlayer::cursorStep, "cursor");
         return;
     }
     if (sweepStep_ != 0) {
@@ -69,7 +76,7 @@ void BotPlayer::cursorStep() {
         const bool done = sweepStep_ > 0 ? x >= kSweepTo : x <= kSweepFrom;
         moveTo(done ? (sweepStep_ > 0 ? kSweepTo : kSweepFrom) : x, targetY_);
         if (done) sweepStep_ = 0;
-        loop_.post(5, [this] { cursorStep(); });
+        post(5, &BotPlayer::cursorStep, "cursor");
         return;
     }
     if (now >= modeUntil_) {
@@ -92,7 +99,7 @@ void BotPlayer::cursorStep() {
         if (mode_ == Mode::Wander && step == 0) targetX_ = between(100, 700);
         moveTo(x + step, targetY_);
     }
-    loop_.post(between(5, 20), [this] { cursorStep(); });
+    post(between(5, 20), &BotPlayer::cursorStep, "cursor");
 }
 
 void BotPlayer::buttonStep() {
@@ -100,25 +107,25 @@ void BotPlayer::buttonStep() {
         program_.MainForm.mouseRelease(true);
         pressed_ = false;
         note("release");
-        loop_.post(between(0, 3) ? between(50, 1500) : between(1500, 6000), [this] { buttonStep(); });
+        post(between(0, 3) ? between(50, 1500) : between(1500, 6000), &BotPlayer::buttonStep, "button");
         return;
     }
     // A modal window takes the press; the table does not see it.
     if (dialogUp() || desktop_.boxOpen) {
-        loop_.post(between(100, 1000), [this] { buttonStep(); });
+        post(between(100, 1000), &BotPlayer::buttonStep, "button");
         return;
     }
     const Point at = desktop_.cursor;
     pressed_ = true;
     note("press at " + std::to_string(at.x) + "," + std::to_string(at.y));
     program_.MainForm.mousePress(at, true);
-    loop_.post(between(0, 4) ? between(5, 300) : between(300, 3000), [this] { buttonStep(); });
+    post(between(0, 4) ? between(5, 300) : between(300, 3000), &BotPlayer::buttonStep, "button");
 }
 
 void BotPlayer::dialogStep() {
     if (dialogHandled_) return;
     dialogHandled_ = true;
-    loop_.post(between(100, 2000), [this] { typeName(); });
+    post(between(100, 2000), &BotPlayer::typeName, "name");
 }
 
 void BotPlayer::typeName() {
@@ -129,7 +136,7 @@ void BotPlayer::typeName() {
     std::string name = kNames[static_cast<std::size_t>(between(0, static_cast<int>(kNames.size()) - 1))];
     note("type \"" + name + "\"");
     program_.NeuesSpielDlg.Edit1Change(name);
-    loop_.post(between(50, 400), [this] { pressEnter(); });
+    post(between(50, 400), &BotPlayer::pressEnter, "Enter");
 }
 
 void BotPlayer::pressEnter() {

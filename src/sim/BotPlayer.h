@@ -53,6 +53,7 @@ private:
     int between(int lo, int hi);  // inclusive; the same on every standard library
     void moveTo(int x, int y);
     void note(std::string what);
+    void post(std::int64_t delayMs, void (BotPlayer::*step)(), const char* kind);
 
     SimEventLoop& loop_;
     ScriptedDesktop& desktop_;
@@ -69,6 +70,7 @@ private:
     bool pressed_ = false;
     bool dialogHandled_ = false;
     std::deque<Action> recent_;
+    std::deque<std::pair<std::uint64_t, const char*>> posts_;  // the latest, by kind
 };
 
 }  // namespace flimm

@@ -50,6 +50,8 @@ public:
     static constexpr std::uint64_t kNoItem = ~std::uint64_t{0};
     // The innermost item whose handler runs now, or kNoItem.
     std::uint64_t firing() const { return firing_.empty() ? kNoItem : firing_.back(); }
+    // Every item whose handler runs now, each waiting in a nested loop for the next; outermost first.
+    const std::vector<std::uint64_t>& firingStack() const { return firing_; }
 
     // Handles events until the clock has moved on by ms.
     void advance(std::int64_t ms);

@@ -73,10 +73,10 @@ struct Snapshot {
 
 class SoakRun {
 public:
-    SoakRun(std::uint32_t seed, std::int64_t durationMs) : end_(durationMs) {
-        report_.seed = seed;
+    explicit SoakRun(const SoakOptions& options) : options_(options), end_(options.durationMs) {
+        report_.seed = options.seed;
         // Any time of day, so the game's reseeds differ from seed to seed.
-        desktop_.clockBaseMs = static_cast<std::int64_t>(std::mt19937_64(seed)() % 86'400'000);
+        desktop_.clockBaseMs = static_cast<std::int64_t>(std::mt19937_64(options.seed)() % 86'400'000);
     }
 
     SoakReport run() {
@@ -89,6 +89,9 @@ public:
             bot_ = std::make_unique<BotPlayer>(loop_, desktop_, *program_, report_.seed);
             program_->onChanged = [this] { check(); };
             bot_->start();
+            if (options_.plant)
+                itemNames_.emplace_back(loop_.post(options_.plantAtMs, [this] { options_.plant(*program_); }),
+                                        "planted fault");
             loop_.dispatch([this] { program_->MainForm.FormShow(); });
             while (!loop_.ending()) loop_.waitForEvent();
             record("the program ended");
@@ -223,6 +226,8 @@ private:
             const Timer& timer = form.*t.timer;
             if (timer.Enabled()) text += std::string(" ") + t.name + " (" + std::to_string(timer.Interval()) + ")";
         }
+        text += "\n  running, each waiting in a nested loop for the next:";
+        for (auto item : loop_.firingStack()) text += " > " + itemName(item);
         text += "\n  last handlers (time, what ran, then ball Left,Top, balls, score):\n";
         const std::size_t count = std::min<std::size_t>(next_, kShown);
         for (std::size_t i = next_ - count; i < next_; ++i) {
@@ -239,6 +244,7 @@ private:
 
     static constexpr std::size_t kShown = 16;
 
+    const SoakOptions& options_;
     std::int64_t end_;
     SoakReport report_;
     TempDir dir_;
@@ -260,9 +266,9 @@ private:
 
 }  // namespace
 
-SoakReport soak(std::uint32_t seed, std::int64_t durationMs) {
+SoakReport soak(const SoakOptions& options) {
     // The run is large (the program, its pictures); keep it off the stack.
-    auto run = std::make_unique<SoakRun>(seed, durationMs);
+    auto run = std::make_unique<SoakRun>(options);
     return run->run();
 }
 

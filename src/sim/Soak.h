@@ -1,9 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace flimm {
+
+struct Program;
+
+struct SoakOptions {
+    std::uint32_t seed = 1;
+    std::int64_t durationMs = 3'600'000;
+    // A fault planted as an input at plantAtMs, to see the checks find it.
+    std::function<void(Program&)> plant;
+    std::int64_t plantAtMs = 0;
+};
 
 // What one seed's run found.
 struct SoakReport {
@@ -31,7 +42,7 @@ struct SoakReport {
 // - the ball count never goes below 0.
 // The first failed check ends the run. The seed fixes the clock and the
 // bot, so the same seed replays the same run.
-SoakReport soak(std::uint32_t seed, std::int64_t durationMs);
+SoakReport soak(const SoakOptions& options);
 
 inline constexpr std::int64_t kStallMs = 60'000;
 
