@@ -227,7 +227,8 @@ private:
             if (timer.Enabled()) text += std::string(" ") + t.name + " (" + std::to_string(timer.Interval()) + ")";
         }
         text += "\n  running, each waiting in a nested loop for the next:";
-        for (auto item : loop_.firingStack()) text += " > " + itemName(item);
+        for (auto item : loop_.firingStack())
+            text += (item == loop_.firingStack().front() ? " " : " > ") + itemName(item);
         text += "\n  last handlers (time, what ran, then ball Left,Top, balls, score):\n";
         const std::size_t count = std::min<std::size_t>(next_, kShown);
         for (std::size_t i = next_ - count; i < next_; ++i) {
