@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "game/Timers.h"
@@ -22,10 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::size_t timerNamed(std::string_view name) {
-    for (std::size_t i = 0; i < flimm::kTimerDesign.size(); ++i)
-        if (flimm::kTimerDesign[i].name == name) return i;
-    return flimm::kTimerDesign.size();
+std::size_t indexOf(flimm::Timer flimm::MainForm::*timer) {
+    for (std::size_t i = 0; i < std::size(flimm::kTimerDesign); ++i)
+        if (flimm::kTimerDesign[i].timer == timer) return i;
+    return std::size(flimm::kTimerDesign);
 }
 
 double cpuSeconds() {
@@ -72,14 +71,14 @@ int main(int argc, char** argv) {
 
     flimm::QtEventLoop loop;
     const auto& design = flimm::kTimerDesign;
-    constexpr std::size_t count = flimm::kTimerDesign.size();
+    constexpr std::size_t count = std::size(flimm::kTimerDesign);
     std::vector<std::vector<Clock::time_point>> ticks(count);
     for (auto& t : ticks) t.reserve(static_cast<std::size_t>(seconds * 1000) + 16);
     std::vector<std::unique_ptr<flimm::Timer>> timers;
     const double cpuBefore = cpuSeconds();
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < count; ++i)
-        timers.push_back(std::make_unique<flimm::Timer>(loop, design[i].settings,
+        timers.push_back(std::make_unique<flimm::Timer>(loop, design[i].interval, design[i].enabled,
                                                         [&ticks, i] { ticks[i].push_back(Clock::now()); }));
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, [&] { loop.endProgram(); });
     loop.run();
@@ -88,10 +87,10 @@ int main(int argc, char** argv) {
     const double ran = std::chrono::duration<double>(end - start).count();
 
     std::printf("platform %s, %.2f s, %zu timers (%zu enabled)\n", qPrintable(QGuiApplication::platformName()), ran,
-                count, static_cast<std::size_t>(std::count_if(design.begin(), design.end(),
-                                                              [](const auto& t) { return t.settings.enabled; })));
-    const bool five = report("5 ms", 5, ticks.at(timerNamed("Balkentimer")), start, ran);
-    const bool ten = report("10 ms", 10, ticks.at(timerNamed("TimerAbpraller")), start, ran);
+                count, static_cast<std::size_t>(std::count_if(std::begin(design), std::end(design),
+                                                              [](const auto& t) { return t.enabled; })));
+    const bool five = report("5 ms", 5, ticks.at(indexOf(&flimm::MainForm::Balkentimer)), start, ran);
+    const bool ten = report("10 ms", 10, ticks.at(indexOf(&flimm::MainForm::TimerAbpraller)), start, ran);
     std::printf("cpu    %.3f s over %.2f s (%.1f %% of one core)\n", cpu, ran, 100.0 * cpu / ran);
     const bool ok = five && ten;
     std::puts(ok ? "ok" : "FAILED: fewer than 99 % of the ticks or p99 above 1.2 x the interval");

@@ -62,6 +62,11 @@ protected:
     // An input event, handled by the program at the current virtual time.
     void act(std::function<void()> input) { loop.post(0, std::move(input)); }
     bool runUntil(const std::function<bool()>& pred, std::int64_t limitMs) { return loop.runUntil(pred, limitMs); }
+    // The player holds the mouse at the far left, even after a serve has moved
+    // it: the paddle misses every ball.
+    void missEveryBall() {
+        mouseAway = std::make_unique<Timer>(loop, 5, true, [this] { desktop.cursor = {160, 650}; });
+    }
 
     MainForm& game() { return program->MainForm; }
     NeuesSpielDlg& dialog() { return program->NeuesSpielDlg; }
@@ -74,6 +79,7 @@ protected:
     SyntheticPictures pictures;
     std::unique_ptr<Program> program;
     std::unique_ptr<SimDialogView> view;
+    std::unique_ptr<Timer> mouseAway;
 };
 
 }  // namespace flimm::test

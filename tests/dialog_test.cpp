@@ -16,7 +16,7 @@ protected:
     // Plays a game to its end: three balls missed.
     void loseAGame(int score) {
         startFirstGame("  Eva");
-        desktop.cursor = {160, 650};
+        missEveryBall();
         game().Punktestand = score;
         game().setCaption(scene().PunktestandLabel, std::to_string(score));
         game().CheckPosPunktestand();
@@ -150,7 +150,7 @@ TEST_F(DialogTest, EscapeInTheNameFieldSavesAndEnds) {
 
 TEST_F(DialogTest, AGameWithAnEmptyNameIsListedAsADashNextTime) {
     startFirstGame("");
-    desktop.cursor = {160, 650};
+    missEveryBall();
     ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
     EXPECT_EQ(dialog().ListBox2, (std::vector<std::string>{""}));
     cancel();

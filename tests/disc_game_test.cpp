@@ -1,10 +1,10 @@
 #include "GameFixture.h"
+#include "game/Places.h"
 
 namespace flimm::test {
 namespace {
 
-constexpr Color kWhite = rgb(255, 255, 255), kRed = rgb(255, 0, 0), kYellow = rgb(255, 255, 0),
-                kGreen = rgb(0, 128, 0);
+constexpr Color kWhite = kWhiteMarker, kRed = kRedMarker, kYellow = kYellowMarker, kGreen = kGreenMarker;
 
 bool isMarker(Color c) { return c == kWhite || c == kRed || c == kYellow || c == kGreen; }
 

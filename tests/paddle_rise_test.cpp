@@ -237,9 +237,26 @@ TEST_F(PaddleTest, ThePausePinHoldsTheBall) {
 TEST_F(PaddleTest, AStuckBallGetsAStrongRise) {
     startFirstGame();
     EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
-    act([&] { game().TimerPause.setEnabled(true); });  // pinned: it no longer moves
+    act([&] {  // held where no piece of the table reaches it
+        game().TimerKugelAb.setEnabled(false);
+        ball().Left = 386;
+        ball().Top = 234;
+    });
     loop.advance(6000);
     EXPECT_TRUE(game().StarkerStoss);
+}
+
+TEST_F(PaddleTest, ABallHeldForThePauseQuestionIsNotStuck) {
+    startFirstGame();
+    desktop.answerNextBox(true, 7000);
+    act([&] { game().FormKeyDown(kKeyP); });
+    ASSERT_TRUE(runUntil([&] { return !desktop.boxes.empty() && !desktop.boxOpen; }, 8000));
+    EXPECT_FALSE(game().StarkerStoss);
+    const int heldAt = ball().Left;
+    act([&] { game().TimerKugelAb.setEnabled(false); });  // and the ball stays where the pin left it
+    loop.advance(2900);
+    EXPECT_EQ(ball().Left, heldAt);
+    EXPECT_FALSE(game().StarkerStoss);  // one check after the pause only remembers the place
 }
 
 TEST_F(PaddleTest, ACaughtBallRisesInTheRealGame) {

@@ -46,7 +46,7 @@ TEST_F(ServeTest, EnterStartsAGameOfThreeBallsWithoutTheLongWait) {
 
 TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHalfSeconds) {
     startFirstGame();
-    desktop.cursor = {160, 650};  // the paddle away from the ball
+    missEveryBall();
     ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
     EXPECT_EQ(desktop.sounds[0].alias, "SYSTEMEXIT");
     const auto lostAt = loop.now();
@@ -66,7 +66,7 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
 
 TEST_F(ServeTest, ThreeLostBallsBringTheDialogBackWithTheGameRecorded) {
     startFirstGame("  Hans");
-    desktop.cursor = {160, 650};
+    missEveryBall();
     ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
     EXPECT_EQ(desktop.sounds.size(), 3u);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 0 Kugeln");
@@ -178,7 +178,7 @@ TEST_F(ServeTest, TheFallReleasesTheTunnelBlocksAtTwoHundredForty) {
 
 TEST_F(ServeTest, AServeThatFindsTheDialogOpenOnlyBringsItToTheFront) {
     startFirstGame();
-    desktop.cursor = {160, 650};
+    missEveryBall();
     ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
     act([&] { game().KugelAufStartPos(); });  // a rebound serving while the dialog is up
     ASSERT_TRUE(runUntil([&] { return view->raises == 1; }, 5000));

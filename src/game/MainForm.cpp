@@ -4,6 +4,7 @@
 
 #include "dialog/NeuesSpielDlg.h"
 #include "dialog/Records.h"
+#include "game/Timers.h"
 
 namespace flimm {
 
@@ -14,6 +15,12 @@ MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
     scene.ImageWindow1.setPicture(ImageOriginalBild);
     scene.Spiegel.setPicture(pictures.load("Spiegel", 122, 57));
     scene.Kugel.setPicture(pictures.load("Kugel", 32, 30));
+    for (const TimerDesign& design : kTimerDesign) {
+        Timer& timer = this->*design.timer;
+        timer.setHandler([this, handler = design.handler] { (this->*handler)(); });
+        timer.setInterval(design.interval);
+        timer.setEnabled(design.enabled);
+    }
 }
 
 void MainForm::setCaption(Element& label, const std::string& caption) {

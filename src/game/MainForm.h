@@ -12,7 +12,6 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "game/Scene.h"
-#include "game/Timers.h"
 
 namespace flimm {
 
@@ -64,9 +63,19 @@ public:
     void Image1MouseDown(bool leftButton);
     void Image1MouseUp(bool leftButton);
 
+    // Tunnel rides: each returns when the ball is out at the other entry.
+    void TunnelfahrtvonLinks();
+    void TunnelfahrtvonRechts();
+
     // The disc.
     void setzeScheibenMarken();
     void DrehDieScheibe();
+
+    // Shared by the scan and its reactions.
+    void reseed() { random.reseed(desktop_.utcMillisOfDay()); }
+    void playSound(const char* alias) { desktop_.playSound(alias); }
+    // The picture and, as the element sizes itself to it, its size.
+    static void copyPicture(Element& to, const Element& from);
 
     // DialogHost.
     bool ersterStart() const override { return ErsterStart; }
@@ -116,6 +125,8 @@ public:
     Random random;
 
 private:
+    class CollisionScan;
+
     EventLoop& loop_;
     Desktop& desktop_;
     NeuesSpielDlg* NeuesSpielDlg_ = nullptr;
@@ -125,6 +136,11 @@ private:
     void pauseKey();
     void escapeKey();
     void recordAndEnd();
+
+    // Steps the rebounds share.
+    void drift(int n);
+    void sideClamp();
+    void bumperReset();
 
 public:
     // The unturned disc with its markers, source of every turn.
@@ -138,30 +154,42 @@ public:
     void TimerKugelAufTimer();
     void TimerPauseTimer();
     void HaengerLoeserTimerTimer();
+    void MausTimerTimer() {}
+    void TimerAbprallerTimer();
+    void TimerAbprallAufTimer();
+    void TimerAbprallAbKeis1Timer();
+    void TimerAbprallAbKeis2Timer();
+    void TimerAbprallAbKeis3Timer() {}
+    void TimerAbprallenLulatschTimer();
+    void TimerAblenkungLinksMitteTimer();
+    void TimerAblenkungRechtsMitteTimer();
+    void TimerAbprallenWinkelRechtsObenTimer();
+    void TimerBallonTimer();
+    void TimerSpiegelTimer();
 
     MachPause MachPause1{loop_};
 
-    // Interval and state at start: the design table in game/Timers.h.
-    Timer Timer1                         {loop_, timerDesign("Timer1"), [this] { Timer1Timer(); }};
-    Timer TimerScheibe                   {loop_, timerDesign("TimerScheibe"), [this] { DrehDieScheibe(); }};
-    Timer Uhrzeittimer                   {loop_, timerDesign("Uhrzeittimer"), [this] { UhrzeittimerTimer(); }};
-    Timer TimerKugelAuf                  {loop_, timerDesign("TimerKugelAuf"), [this] { TimerKugelAufTimer(); }};
-    Timer TimerKugelAb                   {loop_, timerDesign("TimerKugelAb"), [this] { TimerKugelAbTimer(); }};
-    Timer Balkentimer                    {loop_, timerDesign("Balkentimer"), [this] { BalkentimerTimer(); }};
-    Timer TimerAbprallenLulatsch         {loop_, timerDesign("TimerAbprallenLulatsch")};
-    Timer TimerBallon                    {loop_, timerDesign("TimerBallon")};
-    Timer TimerSpiegel                   {loop_, timerDesign("TimerSpiegel")};
-    Timer TimerAbprallenWinkelRechtsOben {loop_, timerDesign("TimerAbprallenWinkelRechtsOben")};
-    Timer TimerPause                     {loop_, timerDesign("TimerPause"), [this] { TimerPauseTimer(); }};
-    Timer HaengerLoeserTimer             {loop_, timerDesign("HaengerLoeserTimer"), [this] { HaengerLoeserTimerTimer(); }};
-    Timer TimerAblenkungLinksMitte       {loop_, timerDesign("TimerAblenkungLinksMitte")};
-    Timer TimerAblenkungRechtsMitte      {loop_, timerDesign("TimerAblenkungRechtsMitte")};
-    Timer TimerAbprallAbKeis1            {loop_, timerDesign("TimerAbprallAbKeis1")};
-    Timer TimerAbprallAbKeis3            {loop_, timerDesign("TimerAbprallAbKeis3")};  // never enabled
-    Timer TimerAbprallAbKeis2            {loop_, timerDesign("TimerAbprallAbKeis2")};
-    Timer TimerAbpraller                 {loop_, timerDesign("TimerAbpraller")};
-    Timer TimerAbprallAuf                {loop_, timerDesign("TimerAbprallAuf")};
-    Timer MausTimer                      {loop_, timerDesign("MausTimer")};  // never enabled
+    // Interval, state at start and handler: the design table in game/Timers.h.
+    Timer Timer1{loop_};
+    Timer TimerScheibe{loop_};
+    Timer Uhrzeittimer{loop_};
+    Timer TimerKugelAuf{loop_};
+    Timer TimerKugelAb{loop_};
+    Timer Balkentimer{loop_};
+    Timer TimerAbprallenLulatsch{loop_};
+    Timer TimerBallon{loop_};
+    Timer TimerSpiegel{loop_};
+    Timer TimerAbprallenWinkelRechtsOben{loop_};
+    Timer TimerPause{loop_};
+    Timer HaengerLoeserTimer{loop_};
+    Timer TimerAblenkungLinksMitte{loop_};
+    Timer TimerAblenkungRechtsMitte{loop_};
+    Timer TimerAbprallAbKeis1{loop_};
+    Timer TimerAbprallAbKeis3{loop_};
+    Timer TimerAbprallAbKeis2{loop_};
+    Timer TimerAbpraller{loop_};
+    Timer TimerAbprallAuf{loop_};
+    Timer MausTimer{loop_};
 };
 
 }  // namespace flimm

@@ -105,6 +105,12 @@ void MainForm::TimerPauseTimer() {
 // Switched on while a ball is in play: a ball that has not moved sideways
 // for 3 s gets a strong rise, so a stuck ball cannot stall the game.
 void MainForm::HaengerLoeserTimerTimer() {
+    // A ball held for the pause question is not stuck, and where the pin
+    // held it says nothing about the ball once play goes on.
+    if (TimerPause.Enabled()) {
+        LetzteKugelLeft = -1;
+        return;
+    }
     if (scene.Kugel.Left == LetzteKugelLeft) StarkerStoss = true;
     LetzteKugelLeft = scene.Kugel.Left;
 }

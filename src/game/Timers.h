@@ -1,47 +1,39 @@
 #pragma once
 
-#include <array>
-#include <string_view>
-
-#include "platform/Timer.h"
+#include "game/MainForm.h"
 
 namespace flimm {
 
 struct TimerDesign {
-    std::string_view name;
-    TimerSettings settings;
+    Timer MainForm::*timer;
+    int interval;  // ms
+    bool enabled;  // at start
+    void (MainForm::*handler)();
 };
 
-// The main window's twenty timers with their interval (ms) and whether they
-// run from the start, as the form sets them up.
-inline constexpr std::array<TimerDesign, 20> kTimerDesign{{
-    {"Timer1",                         {2000, true}},
-    {"TimerScheibe",                   {1000, true}},
-    {"Uhrzeittimer",                   {1000, true}},
-    {"TimerKugelAuf",                  {  40, false}},
-    {"TimerKugelAb",                   {  50, true}},
-    {"Balkentimer",                    {   5, true}},
-    {"TimerAbprallenLulatsch",         {  50, false}},
-    {"TimerBallon",                    { 300, true}},
-    {"TimerSpiegel",                   {1000, true}},
-    {"TimerAbprallenWinkelRechtsOben", {  10, false}},
-    {"TimerPause",                     {   1, false}},
-    {"HaengerLoeserTimer",             {3000, false}},
-    {"TimerAblenkungLinksMitte",       {  50, false}},
-    {"TimerAblenkungRechtsMitte",      {  50, false}},
-    {"TimerAbprallAbKeis1",            { 200, false}},
-    {"TimerAbprallAbKeis3",            { 100, false}},
-    {"TimerAbprallAbKeis2",            {  50, false}},
-    {"TimerAbpraller",                 {  10, true}},
-    {"TimerAbprallAuf",                {  10, false}},
-    {"MausTimer",                      {  10, false}},
-}};
-
-// A timer's design by name; an unknown name does not compile.
-consteval TimerSettings timerDesign(std::string_view name) {
-    for (const auto& timer : kTimerDesign)
-        if (timer.name == name) return timer.settings;
-    throw "no timer of that name";
-}
+// The main window's twenty timers as the form sets them up, in creation order.
+inline constexpr TimerDesign kTimerDesign[] = {
+//   timer                                        ms  on     handler
+    {&MainForm::Timer1,                         2000, true,  &MainForm::Timer1Timer},
+    {&MainForm::TimerScheibe,                   1000, true,  &MainForm::DrehDieScheibe},
+    {&MainForm::Uhrzeittimer,                   1000, true,  &MainForm::UhrzeittimerTimer},
+    {&MainForm::TimerKugelAuf,                    40, false, &MainForm::TimerKugelAufTimer},
+    {&MainForm::TimerKugelAb,                     50, true,  &MainForm::TimerKugelAbTimer},
+    {&MainForm::Balkentimer,                       5, true,  &MainForm::BalkentimerTimer},
+    {&MainForm::TimerAbprallenLulatsch,           50, false, &MainForm::TimerAbprallenLulatschTimer},
+    {&MainForm::TimerBallon,                     300, true,  &MainForm::TimerBallonTimer},
+    {&MainForm::TimerSpiegel,                   1000, true,  &MainForm::TimerSpiegelTimer},
+    {&MainForm::TimerAbprallenWinkelRechtsOben,   10, false, &MainForm::TimerAbprallenWinkelRechtsObenTimer},
+    {&MainForm::TimerPause,                        1, false, &MainForm::TimerPauseTimer},
+    {&MainForm::HaengerLoeserTimer,             3000, false, &MainForm::HaengerLoeserTimerTimer},
+    {&MainForm::TimerAblenkungLinksMitte,         50, false, &MainForm::TimerAblenkungLinksMitteTimer},
+    {&MainForm::TimerAblenkungRechtsMitte,        50, false, &MainForm::TimerAblenkungRechtsMitteTimer},
+    {&MainForm::TimerAbprallAbKeis1,             200, false, &MainForm::TimerAbprallAbKeis1Timer},
+    {&MainForm::TimerAbprallAbKeis3,             100, false, &MainForm::TimerAbprallAbKeis3Timer},  // never enabled
+    {&MainForm::TimerAbprallAbKeis2,              50, false, &MainForm::TimerAbprallAbKeis2Timer},
+    {&MainForm::TimerAbpraller,                   10, true,  &MainForm::TimerAbprallerTimer},
+    {&MainForm::TimerAbprallAuf,                  10, false, &MainForm::TimerAbprallAufTimer},
+    {&MainForm::MausTimer,                        10, false, &MainForm::MausTimerTimer},  // never enabled
+};
 
 }  // namespace flimm

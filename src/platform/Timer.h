@@ -7,19 +7,14 @@
 
 namespace flimm {
 
-struct TimerSettings {
-    int intervalMs = 0;
-    bool enabled = false;
-};
-
 // A periodic timer with the game's rules: setting Interval or Enabled to a
 // new value restarts the period, setting the value it has changes nothing,
 // interval 0 never fires, and a tick during a nested wait re-enters the handler.
 class Timer {
 public:
     Timer(EventLoop& loop, int intervalMs, bool enabled, std::function<void()> handler = {});
-    Timer(EventLoop& loop, TimerSettings settings, std::function<void()> handler = {})
-        : Timer(loop, settings.intervalMs, settings.enabled, std::move(handler)) {}
+    // Off, with interval 0 and nothing to call, until set up.
+    explicit Timer(EventLoop& loop) : Timer(loop, 0, false) {}
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 

@@ -1,0 +1,81 @@
+#include "TableFixture.h"
+
+namespace flimm::test {
+namespace {
+
+using KickerTest = TableTest;
+
+TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
+    struct Case {
+        const char* kicker;
+        void (MainForm::*handler)();
+        Timer MainForm::*timer;
+        Point before;
+        int draw;
+        Point after;
+        int points;
+    } cases[] = {
+        {"Lulatsch short", &MainForm::TimerAbprallenLulatschTimer, &MainForm::TimerAbprallenLulatsch, {208, 300}, 150, {304, 450}, 100},
+        {"Lulatsch long", &MainForm::TimerAbprallenLulatschTimer, &MainForm::TimerAbprallenLulatsch, {-77, 300}, 199, {499, 499}, 100},
+        {"left middle short", &MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungLinksMitte, {360, 240}, 199, {456, 439}, 20},
+        {"left middle long", &MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungLinksMitte, {243, 240}, 0, {499, 240}, 20},
+        {"left middle low", &MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungLinksMitte, {360, 600}, 50, {456, 625}, 20},
+        {"left middle just above the paddle", &MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungLinksMitte, {360, 600}, 49, {456, 649}, 20},
+        {"right middle short", &MainForm::TimerAblenkungRechtsMitteTimer, &MainForm::TimerAblenkungRechtsMitte, {400, 240}, 10, {304, 250}, 20},
+        {"right middle long", &MainForm::TimerAblenkungRechtsMitteTimer, &MainForm::TimerAblenkungRechtsMitte, {420, 240}, 10, {164, 250}, 20},
+        {"corner short", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {640, 300}, -1, {544, 300}, 0},
+        {"corner long", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {730, 300}, -1, {154, 300}, 0},
+    };
+    for (const auto& c : cases) {
+        game().Punktestand = 0;
+        scene().LulatschSchuss.Visible = true;
+        (game().*c.timer).setEnabled(true);
+        placeBall(c.before.x, c.before.y);
+        if (c.draw >= 0) nextDrawsAre({{200, c.draw}});
+        (game().*c.handler)();
+        EXPECT_EQ((Point{ball().Left, ball().Top}), c.after) << c.kicker;
+        EXPECT_EQ(score(), c.points) << c.kicker;
+        EXPECT_FALSE((game().*c.timer).Enabled()) << c.kicker;
+        EXPECT_EQ(scene().LulatschSchuss.Visible, c.handler != &MainForm::TimerAbprallenLulatschTimer) << c.kicker;
+    }
+}
+
+TEST_F(KickerTest, TheBalloonPaysOnceWhenItStandsUpAgain) {
+    game().TimerBallonTimer();
+    EXPECT_EQ(score(), 0);
+
+    auto& b = scene().Ballon;
+    MainForm::copyPicture(b, scene().Ballon40Rechts);
+    b.Left = 180;
+    b.Top = 350;
+    ball().Visible = false;
+    game().BallonGetroffen = true;
+    game().TimerBallonTimer();
+    EXPECT_EQ(score(), 80);
+    EXPECT_TRUE(ball().Visible);
+    EXPECT_FALSE(game().BallonGetroffen);
+    EXPECT_EQ(b.art, "BallonNormal");
+    EXPECT_EQ((Rect{b.Left, b.Top, b.Width, b.Height}), (Rect{180, 350, 74, 99}));
+    game().TimerBallonTimer();
+    EXPECT_EQ(score(), 80);
+}
+
+TEST_F(KickerTest, TheMirrorWalksBetweenItsEndsAndTheSignFollows) {
+    struct Case {
+        int mirror, draw, after;
+        bool sign;
+    } cases[] = {{499, 1, 519, false}, {500, 1, 470, false}, {506, 1, 476, false}, {300, 0, 270, true},
+                 {180, 0, 150, true},  {176, 0, 176, true},  {176, 1, 196, false}};
+    for (const auto& c : cases) {
+        scene().Spiegel.Left = c.mirror;
+        nextDrawsAre({{2, c.draw}});
+        game().TimerSpiegelTimer();
+        EXPECT_EQ(scene().Spiegel.Left, c.after) << c.mirror;
+        EXPECT_EQ(scene().WarnungRutschgefahr.Left, c.after + 30) << c.mirror;
+        EXPECT_EQ(scene().WarnungRutschgefahr.Top, 233) << c.mirror;
+        EXPECT_EQ(scene().WarnungRutschgefahr.Visible, c.sign) << c.mirror;
+    }
+}
+
+}  // namespace
+}  // namespace flimm::test
