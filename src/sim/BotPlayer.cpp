@@ -17,8 +17,8 @@ BotPlayer::BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& prog
 
 void BotPlayer::start() {
     nextSweepAt_ = loop_.now() + between(0, static_cast<int>(kSweepEveryMs));
-    post(0, &BotPlayer::cursorStep, "cursor");
-    post(between(100, 2000), &BotPlayer::buttonStep, "button");
+    post(0, Step::Cursor, "cursor");
+    post(between(100, 2000), Step::Button, "button");
 }
 
 int BotPlayer::between(int lo, int hi) {
@@ -38,8 +38,18 @@ void BotPlayer::note(std::string what) {
     if (recent_.size() > 24) recent_.pop_front();
 }
 
-void BotPlayer::post(std::int64_t delayMs, void (BotPlayer::*step)(), const char* kind) {
-    posts_.emplace_back(loop_.post(delayMs, [this, step] { (this->*step)(); }), kind);
+void BotPlayer::post(std::int64_t delayMs, Step step, const char* kind) {
+    // Small enough for the function's own storage: no allocation per input.
+    posts_.emplace_back(loop_.post(delayMs,
+                                   [this, step] {
+                                       switch (step) {
+                                           case Step::Cursor: cursorStep(); break;
+                                           case Step::Button: buttonStep(); break;
+                                           case Step::Name: typeName(); break;
+                                           case Step::Enter: pressEnter(); break;
+                                       }
+                                   }),
+                        kind);
     if (posts_.size() > 64) posts_.pop_front();
 }
 
@@ -54,7 +64,7 @@ std::string BotPlayer::describe(std::uint64_t item) const {
 void BotPlayer::cursorStep() {
     if (dialogUp()) {
         dialogStep();
-        post(100, &BotPlayer::cursorStep, "cursor");
+        post(100, Step::Cursor, "cursor");
         return;
     }
     const auto now = loop_.now();
@@ -68,7 +78,7 @@ void BotPlayer::cursorStep() {
         nextSweepAt_ = now + between(2000, static_cast<int>(kSweepEveryMs));
         moveTo(rightward ? kSweepFrom : kSweepTo, targetY_);
         note(std::string("sweep ") + (rightward ? "rightward" : "leftward"));
-        post(5, &BotPlayer::cursorStep, "cursor");
+        post(5, Step::Cursor, "cursor");
         return;
     }
     if (sweepStep_ != 0) {
@@ -76,7 +86,7 @@ void BotPlayer::cursorStep() {
         const bool done = sweepStep_ > 0 ? x >= kSweepTo : x <= kSweepFrom;
         moveTo(done ? (sweepStep_ > 0 ? kSweepTo : kSweepFrom) : x, targetY_);
         if (done) sweepStep_ = 0;
-        post(5, &BotPlayer::cursorStep, "cursor");
+        post(5, Step::Cursor, "cursor");
         return;
     }
     if (now >= modeUntil_) {
@@ -99,7 +109,7 @@ void BotPlayer::cursorStep() {
         if (mode_ == Mode::Wander && step == 0) targetX_ = between(100, 700);
         moveTo(x + step, targetY_);
     }
-    post(between(5, 20), &BotPlayer::cursorStep, "cursor");
+    post(between(5, 20), Step::Cursor, "cursor");
 }
 
 void BotPlayer::buttonStep() {
@@ -107,25 +117,25 @@ void BotPlayer::buttonStep() {
         program_.MainForm.mouseRelease(true);
         pressed_ = false;
         note("release");
-        post(between(0, 3) ? between(50, 1500) : between(1500, 6000), &BotPlayer::buttonStep, "button");
+        post(between(0, 3) ? between(50, 1500) : between(1500, 6000), Step::Button, "button");
         return;
     }
     // A modal window takes the press; the table does not see it.
     if (dialogUp() || desktop_.boxOpen) {
-        post(between(100, 1000), &BotPlayer::buttonStep, "button");
+        post(between(100, 1000), Step::Button, "button");
         return;
     }
     const Point at = desktop_.cursor;
     pressed_ = true;
     note("press at " + std::to_string(at.x) + "," + std::to_string(at.y));
     program_.MainForm.mousePress(at, true);
-    post(between(0, 4) ? between(5, 300) : between(300, 3000), &BotPlayer::buttonStep, "button");
+    post(between(0, 4) ? between(5, 300) : between(300, 3000), Step::Button, "button");
 }
 
 void BotPlayer::dialogStep() {
     if (dialogHandled_) return;
     dialogHandled_ = true;
-    post(between(100, 2000), &BotPlayer::typeName, "name");
+    post(between(100, 2000), Step::Name, "name");
 }
 
 void BotPlayer::typeName() {
@@ -136,7 +146,7 @@ void BotPlayer::typeName() {
     std::string name = kNames[static_cast<std::size_t>(between(0, static_cast<int>(kNames.size()) - 1))];
     note("type \"" + name + "\"");
     program_.NeuesSpielDlg.Edit1Change(name);
-    post(between(50, 400), &BotPlayer::pressEnter, "Enter");
+    post(between(50, 400), Step::Enter, "Enter");
 }
 
 void BotPlayer::pressEnter() {

@@ -53,7 +53,8 @@ private:
     int between(int lo, int hi);  // inclusive; the same on every standard library
     void moveTo(int x, int y);
     void note(std::string what);
-    void post(std::int64_t delayMs, void (BotPlayer::*step)(), const char* kind);
+    enum class Step { Cursor, Button, Name, Enter };
+    void post(std::int64_t delayMs, Step step, const char* kind);
 
     SimEventLoop& loop_;
     ScriptedDesktop& desktop_;
