@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(seed), report.failure.empty() ? "ok" : "FAILED",
                     static_cast<double>(report.virtualMs) / 3'600'000.0, report.games, report.served, report.caught, report.lost,
                     report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0, real);
+        std::printf("  sounds:");
+        for (const auto& [alias, count] : report.sounds) std::printf(" %s %d", alias.c_str(), count);
+        std::printf("\n");
         if (!report.failure.empty()) std::printf("%s", report.failure.c_str());
         std::fflush(stdout);
         games += report.games;

@@ -2,12 +2,12 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
-#include <deque>
 #include <memory>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,7 +86,8 @@ private:
     };
     // Fires the earliest item if it is due by `until`; false if none is.
     bool fireNext(std::int64_t until);
-    // The earliest due item: a timer's slot, or kNoItem for the first posted one.
+    // When the earliest item is due; `timer` gets its slot, or the number of
+    // slots when it is the first posted item.
     std::int64_t earliest(std::size_t& timer) const;
     bool onProgramThread() const { return program_.joinable() && std::this_thread::get_id() == program_.get_id(); }
     void handToTest();

@@ -182,8 +182,9 @@ private:
                  clockText(movedAt_));
         }
 
-        // Keeps the record of sounds from growing through a long run.
-        if (desktop_.sounds.size() > 1000) desktop_.sounds.clear();
+        // Counted and let go, so the record does not grow through a long run.
+        for (const auto& sound : desktop_.sounds) ++report_.sounds[sound.alias];
+        desktop_.sounds.clear();
         if (now >= end_) throw StopRun{};
     }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace flimm {
@@ -25,9 +26,11 @@ struct SoakReport {
     int lost = 0;
     int caught = 0;  // by the paddle
     int stalls = 0;
-    // The longest time one ball stayed in play, from its serve to its loss
-    // (or to the end of the run).
+    // The longest time one ball stayed in play, from its serve to its loss,
+    // the next serve (a throw below bumper 2 serves anew) or the end of the run.
     std::int64_t longestLifeMs = 0;
+    // Sounds by name: how often the jackpot, the balloon, the tunnels were reached.
+    std::map<std::string, int> sounds;
     // Empty when every check held; else the finding and the recent state.
     std::string failure;
 };
