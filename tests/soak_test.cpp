@@ -73,6 +73,7 @@ TEST(Soak, ASeedReplaysTheSameRunAndFinding) {
     EXPECT_EQ((std::vector{again.games, again.served, again.caught, again.lost}),
               (std::vector{first.games, first.served, first.caught, first.lost}));
     EXPECT_EQ(again.longestLifeMs, first.longestLifeMs);
+    EXPECT_EQ(again.sounds, first.sounds);
     const auto other = soakFor(8, 2 * 60'000, plant, 40'000);
     EXPECT_NE(other.failure, first.failure);
 }
