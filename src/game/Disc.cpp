@@ -12,14 +12,6 @@ bool isMarkerColor(Color c) {
     return c == kWhiteMarker || c == kYellowMarker || c == kGreenMarker || c == kRedMarker;
 }
 
-// The disc's angle comes round to the same eight places, so its turns are
-// remembered: a turn is then a copy. The memory gives back only what a fresh
-// turn would give, so one per thread serves every table on it.
-RotationMemo& discTurns() {
-    thread_local RotationMemo memo;
-    return memo;
-}
-
 }  // namespace
 
 void cleanDiscPicture(Image& disc) {
@@ -46,8 +38,8 @@ void MainForm::setzeScheibenMarken() {
 
 void MainForm::DrehDieScheibe() {
     ScheibenWinkel = nextDiscAngle(ScheibenWinkel);
-    discTurns().turn(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
-                     Arbeitsbild);
+    discTurns.turn(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
+                   Arbeitsbild);
     scene.ImageWindow1.drawOnCanvas(Arbeitsbild, 0, 0);
     loop_.processPending();
 }
