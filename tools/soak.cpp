@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
         const auto report = flimm::soak(options);
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("seed %llu: %s %.3f h, %d games, %d balls served, %d caught, %d lost, %d stalls, "
-                    "longest ball %.1f s, %.2f s real\n",
+                    "longest ball %.1f s, longest still %.1f s, %.2f s real\n",
                     static_cast<unsigned long long>(seed), report.failure.empty() ? "ok" : "FAILED",
                     static_cast<double>(report.virtualMs) / 3'600'000.0, report.games, report.served, report.caught, report.lost,
-                    report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0, real);
+                    report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0,
+                    static_cast<double>(report.longestStillMs) / 1000.0, real);
         std::printf("  sounds:");
         for (const auto& [alias, count] : report.sounds) std::printf(" %s %d", alias.c_str(), count);
         std::printf("\n");

@@ -176,6 +176,7 @@ private:
             movedAt_ = now;
         left_ = ball.Left;
         top_ = ball.Top;
+        report_.longestStillMs = std::max(report_.longestStillMs, now - movedAt_);
         if (now - movedAt_ > kStallMs) {
             ++report_.stalls;
             fail("stall: a game runs, but the ball has been neither moved, caught nor lost since " +

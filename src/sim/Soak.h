@@ -29,6 +29,9 @@ struct SoakReport {
     // The longest time one ball stayed in play, from its serve to its loss,
     // the next serve (a throw below bumper 2 serves anew) or the end of the run.
     std::int64_t longestLifeMs = 0;
+    // The longest time the ball of a running game stood still (no box open),
+    // waiting for the paddle: how close the run came to a stall.
+    std::int64_t longestStillMs = 0;
     // Sounds by name: how often the jackpot, the balloon, the tunnels were reached.
     std::map<std::string, int> sounds;
     // Empty when every check held; else the finding and the recent state.
