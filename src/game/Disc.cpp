@@ -38,8 +38,8 @@ void MainForm::setzeScheibenMarken() {
 
 void MainForm::DrehDieScheibe() {
     ScheibenWinkel = nextDiscAngle(ScheibenWinkel);
-    RotateBitmapMitte(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
-                      Arbeitsbild);
+    discTurns.turn(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
+                   Arbeitsbild);
     scene.ImageWindow1.drawOnCanvas(Arbeitsbild, 0, 0);
     loop_.processPending();
 }

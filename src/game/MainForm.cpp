@@ -17,7 +17,8 @@ MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
     scene.Kugel.setPicture(pictures.load("Kugel", 32, 30));
     for (const TimerDesign& design : kTimerDesign) {
         Timer& timer = this->*design.timer;
-        timer.setHandler([this, handler = design.handler] { (this->*handler)(); });
+        // Two pointers fit in the handler's own storage: no allocation per tick.
+        timer.setHandler([this, d = &design] { (this->*d->handler)(); });
         timer.setInterval(design.interval);
         timer.setEnabled(design.enabled);
     }

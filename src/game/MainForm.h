@@ -11,6 +11,7 @@
 #include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+#include "game/Rotation.h"
 #include "game/Scene.h"
 
 namespace flimm {
@@ -120,6 +121,8 @@ public:
     bool MarkeRot = false;
 
     Image Arbeitsbild;
+    // The angle comes round to the same eight places: most turns are copies.
+    RotationMemo discTurns;
     int ScheibeBreite = 0;
     int ScheibeHoehe = 0;
     Random random;

@@ -80,9 +80,13 @@ Color Scene::discColorAt(int x, int y) {
 
 void Scene::settle() {
     // Only a control that lay over the disc can uncover it.
-    auto uncovers = [this](const Rect& before, bool wasVisible, const RoundImage& now) {
+    const Rect disc = ImageWindow1.bounds();
+    auto uncovers = [this, &disc](const Rect& before, bool wasVisible, const RoundImage& now) {
         if (!wasVisible) return false;
         if (now.Visible && now.bounds() == before) return false;
+        if (before.right() <= disc.left || disc.right() <= before.left || before.bottom() <= disc.top ||
+            disc.bottom() <= before.top)
+            return false;
         for (int y = before.top; y < before.bottom(); ++y)
             for (int x = before.left; x < before.right(); ++x) {
                 Point p{x, y};

@@ -6,66 +6,100 @@ namespace flimm {
 
 class SimTimerBackend : public TimerBackend {
 public:
-    SimTimerBackend(SimEventLoop& loop, std::uint64_t id) : loop_(loop), id_(id) {}
-    ~SimTimerBackend() override { loop_.items_.erase(id_); }
+    SimTimerBackend(SimEventLoop& loop, std::size_t slot) : loop_(loop), slot_(slot) {}
+    // The slot stays, stopped: its function may be the one running now.
+    ~SimTimerBackend() override { stop(); }
 
     void start(int intervalMs) override {
-        auto& item = loop_.items_.at(id_);
-        item.interval = intervalMs;
-        item.due = loop_.now_ + intervalMs;
-        item.active = true;
+        loop_.timers_[slot_].interval = intervalMs;
+        loop_.timerDue_[slot_] = loop_.now_ + intervalMs;
     }
-    void stop() override { loop_.items_.at(id_).active = false; }
+    void stop() override { loop_.timerDue_[slot_] = SimEventLoop::kNever; }
 
 private:
     SimEventLoop& loop_;
-    std::uint64_t id_;
+    std::size_t slot_;
 };
 
-std::unique_ptr<TimerBackend> SimEventLoop::createTimer(std::function<void()> onTick) {
-    auto id = nextId_++;
-    items_[id] = Item{0, false, 0, std::move(onTick)};
-    return std::make_unique<SimTimerBackend>(*this, id);
+namespace {
+
+// Orders the heap of posted items: the earliest, then the oldest, on top.
+template <typename P>
+bool later(const P& a, const P& b) {
+    return a.due != b.due ? a.due > b.due : a.id > b.id;
 }
 
-void SimEventLoop::post(std::int64_t delayMs, std::function<void()> fn) {
+}  // namespace
+
+std::unique_ptr<TimerBackend> SimEventLoop::createTimer(std::function<void()> onTick) {
+    timers_.push_back({nextId_++, 0, std::move(onTick)});
+    timerDue_.push_back(kNever);
+    return std::make_unique<SimTimerBackend>(*this, timers_.size() - 1);
+}
+
+std::uint64_t SimEventLoop::post(std::int64_t delayMs, std::function<void()> fn) {
     auto id = nextId_++;
-    items_[id] = Item{now_ + delayMs, true, 0, std::move(fn)};
+    posted_.push_back({now_ + delayMs, id, std::move(fn)});
+    std::push_heap(posted_.begin(), posted_.end(), later<Posted>);
+    return id;
+}
+
+std::int64_t SimEventLoop::earliest(std::size_t& timer) const {
+    auto best = kNever;
+    timer = timerDue_.size();
+    // Ties go to the lower slot, which is the older timer.
+    for (std::size_t i = 0; i < timerDue_.size(); ++i)
+        if (timerDue_[i] < best) {
+            best = timerDue_[i];
+            timer = i;
+        }
+    if (!posted_.empty()) {
+        const auto& first = posted_.front();
+        if (first.due < best || (first.due == best && timer < timers_.size() && first.id < timers_[timer].id)) {
+            best = first.due;
+            timer = timerDue_.size();
+        }
+    }
+    return best;
 }
 
 std::int64_t SimEventLoop::nextDue() const {
-    auto best = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [id, item] : items_)
-        if (item.active && item.due < best) best = item.due;
-    return best;
+    std::size_t timer;
+    return earliest(timer);
 }
 
 bool SimEventLoop::fireNext(std::int64_t until) {
     // The test gets control as soon as its condition holds, before the clock moves on.
     if (onProgramThread() && until_ && until_()) handToTest();
-    auto due = nextDue();
+    std::size_t timer;
+    auto due = earliest(timer);
     // On the program's thread the test's limit is a wall: hand over there.
     while (onProgramThread() && due > limit_ && limit_ <= until) {
         now_ = std::max(now_, limit_);
         handToTest();
-        due = nextDue();
+        due = earliest(timer);
     }
-    if (due > until) return false;
-    for (auto& [id, item] : items_) {
-        if (!item.active || item.due != due) continue;
-        if (due > now_) now_ = due;
-        auto fn = item.fn;  // the item may go away while fn runs
-        if (item.interval > 0) {
-            item.due = now_ + item.interval;  // late ticks do not pile up
-        } else {
-            items_.erase(id);
-            dispatch(fn);
-            return true;
-        }
-        fn();  // a timer's tick dispatches its handler itself
-        return true;
+    if (due == kNever || due > until) return false;  // kNever: nothing can ever fire
+    if (due > now_) now_ = due;
+
+    firing_.push_back(0);
+    struct Pop {
+        std::vector<std::uint64_t>& stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{firing_};
+    if (timer < timers_.size()) {
+        auto& slot = timers_[timer];
+        firing_.back() = slot.id;
+        timerDue_[timer] = now_ + slot.interval;  // late ticks do not pile up
+        slot.onTick();  // a timer's tick dispatches its handler itself
+    } else {
+        std::pop_heap(posted_.begin(), posted_.end(), later<Posted>);
+        Posted item = std::move(posted_.back());
+        posted_.pop_back();
+        firing_.back() = item.id;
+        dispatch(item.fn);
     }
-    return false;
+    return true;
 }
 
 void SimEventLoop::processPending() {

@@ -2,14 +2,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/EventLoop.h"
 
@@ -40,8 +41,17 @@ public:
 
     std::int64_t now() const { return now_; }
 
-    // Runs fn at now + delayMs as an event of its own (a scripted input).
-    void post(std::int64_t delayMs, std::function<void()> fn);
+    // Runs fn at now + delayMs as an event of its own (a scripted input);
+    // returns the item's id.
+    std::uint64_t post(std::int64_t delayMs, std::function<void()> fn);
+
+    // Items (timers and posted events) get ids in creation order from 0.
+    std::uint64_t itemsCreated() const { return nextId_; }
+    static constexpr std::uint64_t kNoItem = ~std::uint64_t{0};
+    // The innermost item whose handler runs now, or kNoItem.
+    std::uint64_t firing() const { return firing_.empty() ? kNoItem : firing_.back(); }
+    // Every item whose handler runs now, each waiting in a nested loop for the next; outermost first.
+    const std::vector<std::uint64_t>& firingStack() const { return firing_; }
 
     // Handles events until the clock has moved on by ms.
     void advance(std::int64_t ms);
@@ -63,21 +73,35 @@ public:
 
 private:
     friend class SimTimerBackend;
-    struct Item {
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    struct TimerSlot {
+        std::uint64_t id = 0;
+        std::int64_t interval = 0;
+        std::function<void()> onTick;
+    };
+    struct Posted {
         std::int64_t due = 0;
-        bool active = false;
-        std::int64_t interval = 0;  // 0: a one-off posted action
+        std::uint64_t id = 0;
         std::function<void()> fn;
     };
     // Fires the earliest item if it is due by `until`; false if none is.
     bool fireNext(std::int64_t until);
+    // When the earliest item is due; `timer` gets its slot, or the number of
+    // slots when it is the first posted item.
+    std::int64_t earliest(std::size_t& timer) const;
     bool onProgramThread() const { return program_.joinable() && std::this_thread::get_id() == program_.get_id(); }
     void handToTest();
     void handToProgram();
 
     std::int64_t now_ = 0;
     std::uint64_t nextId_ = 0;
-    std::map<std::uint64_t, Item> items_;  // by creation order
+    // Timers in creation order, their due times apart (kNever when stopped)
+    // so that finding the next one reads one small array. A deque: a tick
+    // may create a timer while its own slot's function runs.
+    std::deque<TimerSlot> timers_;
+    std::vector<std::int64_t> timerDue_;
+    std::vector<Posted> posted_;        // a heap: the earliest, then the oldest, on top
+    std::vector<std::uint64_t> firing_;  // nested handlers, innermost last
     bool ending_ = false;
 
     std::thread program_;

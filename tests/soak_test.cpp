@@ -1,0 +1,111 @@
+#include <map>
+
+#include "GameFixture.h"
+#include "sim/BotPlayer.h"
+#include "sim/Soak.h"
+
+namespace flimm::test {
+namespace {
+
+SoakReport soakFor(std::uint32_t seed, std::int64_t ms, std::function<void(Program&)> plant = {},
+                   std::int64_t plantAt = 0) {
+    SoakOptions options;
+    options.seed = seed;
+    options.durationMs = ms;
+    options.plant = std::move(plant);
+    options.plantAtMs = plantAt;
+    return soak(options);
+}
+
+TEST(Soak, GamesRunBackToBackWithoutAFinding) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        const auto report = soakFor(seed, 3 * 60'000);
+        EXPECT_EQ(report.failure, "") << "seed " << seed;
+        EXPECT_EQ(report.virtualMs, 3 * 60'000) << "seed " << seed;
+        // Balls were played, caught and lost, and a lost game led to the next.
+        EXPECT_GT(report.games, 2) << "seed " << seed;
+        EXPECT_GT(report.caught, 0) << "seed " << seed;
+        EXPECT_GE(report.served, report.lost) << "seed " << seed;
+        EXPECT_GT(report.longestLifeMs, 0) << "seed " << seed;
+    }
+}
+
+// Each fault, planted in the middle of a game, is found by its check.
+TEST(Soak, TheChecksFindPlantedFaults) {
+    struct Case {
+        const char* fault;
+        std::function<void(Program&)> plant;
+        const char* finding;
+        bool atOnce;  // found while the planted input still runs or just after
+    } cases[] = {
+        {"the ball's movers do nothing",
+         [](Program& p) {
+             p.MainForm.TimerKugelAb.setHandler({});
+             p.MainForm.TimerKugelAuf.setHandler({});
+         },
+         "stall: a game runs, but the ball has been neither moved, caught nor lost since", false},
+        {"the score drops", [](Program& p) { p.MainForm.Punktestand -= 1; }, "score fell within a game from", true},
+        {"the ball count drops below 0", [](Program& p) { p.MainForm.AnzahlKugeln = -1; }, "ball count below 0: -1",
+         true},
+        {"a handler fails", [](Program&) { throw RuntimeFailure("E/A-Fehler 5"); }, "error box: E/A-Fehler 5", true},
+    };
+    for (const auto& c : cases) {
+        const auto report = soakFor(1, 5 * 60'000, c.plant, 6000);  // the first game runs by then
+        EXPECT_NE(report.failure.find(c.finding), std::string::npos) << c.fault << ":\n" << report.failure;
+        EXPECT_NE(report.failure.find("seed 1 at "), std::string::npos) << c.fault;
+        if (c.atOnce) {
+            EXPECT_LT(report.virtualMs, 6100) << c.fault;
+            EXPECT_NE(report.failure.find("planted fault"), std::string::npos) << c.fault << ":\n" << report.failure;
+        } else {
+            EXPECT_GT(report.virtualMs, 6000 - 70 + kStallMs) << c.fault;  // 60 s after its last fall tick
+            EXPECT_LT(report.virtualMs, 5 * 60'000) << c.fault;
+        }
+    }
+}
+
+TEST(Soak, ASeedReplaysTheSameRunAndFinding) {
+    const auto plant = [](Program& p) { p.MainForm.TimerKugelAb.setHandler({}); };
+    const auto first = soakFor(7, 2 * 60'000, plant, 40'000);
+    const auto again = soakFor(7, 2 * 60'000, plant, 40'000);
+    ASSERT_NE(first.failure, "");
+    EXPECT_EQ(again.failure, first.failure);
+    EXPECT_EQ(again.virtualMs, first.virtualMs);
+    EXPECT_EQ((std::vector{again.games, again.served, again.caught, again.lost}),
+              (std::vector{first.games, first.served, first.caught, first.lost}));
+    EXPECT_EQ(again.longestLifeMs, first.longestLifeMs);
+    EXPECT_EQ(again.sounds, first.sounds);
+    const auto other = soakFor(8, 2 * 60'000, plant, 40'000);
+    EXPECT_NE(other.failure, first.failure);
+}
+
+using BotTest = GameTest;
+
+// While a game runs the paddle reaches both ends of its range at least
+// every 10 s (and the little a sweep takes), so no ball stays out of reach.
+TEST_F(BotTest, SweepsThePaddlesWholeRange) {
+    BotPlayer bot(loop, desktop, *program, 3);
+    bot.start();
+    showMainWindow();
+    std::map<int, std::int64_t> lastAt{{BotPlayer::kSweepFrom, 0}, {BotPlayer::kSweepTo, 0}};
+    std::int64_t worst = 0;
+    int games = 0;
+    bool playing = false;
+    runUntil(
+        [&] {
+            const bool now = game().Balkentimer.Enabled() && !dialog().Visible();
+            games += now && !playing;
+            playing = now;
+            for (auto& [end, at] : lastAt) {
+                if (!playing || scene().balken.Left == end) at = loop.now();
+                worst = std::max(worst, loop.now() - at);
+            }
+            return false;
+        },
+        3 * 60'000);
+    EXPECT_GT(games, 2);  // the bot starts each next game from the dialog
+    EXPECT_LE(worst, 10'700);
+    EXPECT_GT(worst, 2'000);
+}
+
+}  // namespace
+}  // namespace flimm::test
