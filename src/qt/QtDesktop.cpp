@@ -129,7 +129,8 @@ void QtDesktop::warpPointer(QPoint global) {
     // QCursor::setPos first asks the server where the pointer is: a round
     // trip on every warp, and the caller has looked already.
     Display* display = onXcb() ? xDisplay() : nullptr;
-    if (!display || (window_ && window_->devicePixelRatioF() != 1.0)) {
+    const qreal ratio = window_ ? window_->devicePixelRatioF() : qGuiApp->devicePixelRatio();
+    if (!display || ratio != 1.0) {  // X wants device pixels
         QCursor::setPos(global);
         return;
     }
