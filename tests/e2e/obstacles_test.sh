@@ -5,19 +5,6 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-# Until lib.sh starts Xvfb with -noreset: without it Xvfb resets when the
-# readiness probe disconnects, and the program then fails to connect now and then.
-start_x() {
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-        pids+=($!)
-        export DISPLAY=":$n"
-        for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    done
-    fail "no X server"
-}
-
 start_x
 launch
 python3 "$here/play_table.py" play 60 Eva || fail "the play above found a problem"

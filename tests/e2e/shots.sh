@@ -7,18 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 export E2E_SHOTS=${E2E_SHOTS:-/tmp/e2e-shots}
 source "$here/lib.sh"
 
-# As in obstacles_test.sh, until lib.sh starts Xvfb with -noreset.
-start_x() {
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-        pids+=($!)
-        export DISPLAY=":$n"
-        for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    done
-    fail "no X server"
-}
-
 mkdir -p "$shots"
 start_x
 launch
