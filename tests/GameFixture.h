@@ -8,12 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/Program.h"
-#include "sim/ScriptedDesktop.h"
-#include "sim/SimDialogView.h"
-#include "sim/SimEventLoop.h"
-#include "sim/SyntheticPictures.h"
-#include "sim/TempDir.h"
+#include "sim/SimProgram.h"
 
 namespace flimm::test {
 
@@ -29,7 +24,7 @@ inline void spill(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 // The whole program on the virtual-time platform.
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected SimProgram {
 protected:
     void SetUp() override { start(); }
     void TearDown() override {
@@ -37,12 +32,7 @@ protected:
         EXPECT_EQ(loop.programFailure(), "");
     }
 
-    // Creates both windows as the program entry does; the files live in dir.
-    void start() {
-        program = std::make_unique<Program>(loop, desktop, pictures, dir.path.string(), "about:flimmsrund");
-        view = std::make_unique<SimDialogView>(loop, program->NeuesSpielDlg);
-        program->NeuesSpielDlg.setView(*view);
-    }
+    void start() { build(); }
 
     // Shows the main window (the first serve, and the dialog inside it),
     // then runs the program's loop until it ends.
@@ -73,12 +63,6 @@ protected:
     Scene& scene() { return program->MainForm.scene; }
     Element& ball() { return program->MainForm.scene.Kugel; }
 
-    TempDir dir;
-    SimEventLoop loop;
-    ScriptedDesktop desktop{loop};
-    SyntheticPictures pictures;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<SimDialogView> view;
     std::unique_ptr<Timer> mouseAway;
 };
 

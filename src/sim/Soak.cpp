@@ -9,13 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/Program.h"
 #include "sim/BotPlayer.h"
-#include "sim/ScriptedDesktop.h"
-#include "sim/SimDialogView.h"
-#include "sim/SimEventLoop.h"
-#include "sim/SyntheticPictures.h"
-#include "sim/TempDir.h"
+#include "sim/SimProgram.h"
 
 namespace flimm {
 
@@ -71,29 +66,27 @@ struct Snapshot {
     int balls = 0, score = 0;
 };
 
-class SoakRun {
+class SoakRun : SimProgram {
 public:
     explicit SoakRun(const SoakOptions& options) : options_(options), end_(options.durationMs) {
         report_.seed = options.seed;
         // Any time of day, so the game's reseeds differ from seed to seed.
-        desktop_.clockBaseMs = static_cast<std::int64_t>(std::mt19937_64(options.seed)() % 86'400'000);
+        desktop.clockBaseMs = static_cast<std::int64_t>(std::mt19937_64(options.seed)() % 86'400'000);
     }
 
     SoakReport run() {
         try {
-            const auto firstItem = loop_.itemsCreated();
-            program_ = std::make_unique<Program>(loop_, desktop_, pictures_, dir_.path.string(), "about:flimmsrund");
+            const auto firstItem = loop.itemsCreated();
+            build();
             nameItems(firstItem);
-            view_ = std::make_unique<SimDialogView>(loop_, program_->NeuesSpielDlg);
-            program_->NeuesSpielDlg.setView(*view_);
-            bot_ = std::make_unique<BotPlayer>(loop_, desktop_, *program_, report_.seed);
-            program_->onChanged = [this] { check(); };
+            bot_ = std::make_unique<BotPlayer>(loop, desktop, *program, report_.seed);
+            program->onChanged = [this] { check(); };
             bot_->start();
             if (options_.plant)
-                itemNames_.emplace_back(loop_.post(options_.plantAtMs, [this] { options_.plant(*program_); }),
+                itemNames_.emplace_back(loop.post(options_.plantAtMs, [this] { options_.plant(*program); }),
                                         "planted fault");
-            loop_.dispatch([this] { program_->MainForm.FormShow(); });
-            while (!loop_.ending()) loop_.waitForEvent();
+            loop.dispatch([this] { program->MainForm.FormShow(); });
+            while (!loop.ending()) loop.waitForEvent();
             record("the program ended");
         } catch (const StopRun&) {
         } catch (const SimStuck& stuck) {
@@ -101,8 +94,8 @@ public:
         } catch (const std::exception& e) {
             record(std::string("exception outside any handler: ") + e.what());
         }
-        if (inPlay_) report_.longestLifeMs = std::max(report_.longestLifeMs, loop_.now() - lifeStart_);
-        report_.virtualMs = loop_.now();
+        if (inPlay_) report_.longestLifeMs = std::max(report_.longestLifeMs, loop.now() - lifeStart_);
+        report_.virtualMs = loop.now();
         return report_;
     }
 
@@ -110,11 +103,11 @@ private:
     // Timers get the loop's items in the order the main window creates them,
     // which is the order of its members: the pause component, then the twenty.
     void nameItems(std::uint64_t firstItem) {
-        auto& form = program_->MainForm;
+        auto& form = program->MainForm;
         std::vector<std::pair<const void*, std::string>> members{{&form.MachPause1, "MachPause1"}};
         for (const auto& t : kTimers) members.emplace_back(&(form.*t.timer), t.name);
         std::sort(members.begin(), members.end());
-        if (loop_.itemsCreated() - firstItem != members.size()) return;  // someone else makes timers: ids only
+        if (loop.itemsCreated() - firstItem != members.size()) return;  // someone else makes timers: ids only
         for (std::size_t i = 0; i < members.size(); ++i) itemNames_.emplace_back(firstItem + i, members[i].second);
     }
 
@@ -129,14 +122,14 @@ private:
     }
 
     void check() {
-        const auto now = loop_.now();
-        const auto& form = program_->MainForm;
+        const auto now = loop.now();
+        const auto& form = program->MainForm;
         const auto& ball = form.scene.Kugel;
-        history_[next_++ % history_.size()] = {now,       loop_.firing(), ball.Left, ball.Top, ball.Visible,
+        history_[next_++ % history_.size()] = {now,       loop.firing(), ball.Left, ball.Top, ball.Visible,
                                               form.AnzahlKugeln, form.Punktestand};
 
-        if (desktop_.boxes.size() > boxesSeen_) {
-            const auto& box = desktop_.boxes[boxesSeen_];
+        if (desktop.boxes.size() > boxesSeen_) {
+            const auto& box = desktop.boxes[boxesSeen_];
             fail(box.kind + " box: " + box.text);
         }
         if (form.AnzahlKugeln < 0) fail("ball count below 0: " + std::to_string(form.AnzahlKugeln));
@@ -147,7 +140,7 @@ private:
         if (form.NeuesSpielAngefordert && !requested_) ++report_.games;
         requested_ = form.NeuesSpielAngefordert;
 
-        const bool dialog = program_->NeuesSpielDlg.Visible();
+        const bool dialog = program->NeuesSpielDlg.Visible();
         const bool running = form.AnzahlKugeln > 0 && !dialog;
         const bool caught = form.TimerKugelAuf.Enabled() && !rising_;
         rising_ = form.TimerKugelAuf.Enabled();
@@ -172,7 +165,7 @@ private:
         balls_ = form.AnzahlKugeln;
         serve_ = form.KugelZaehler;
 
-        if (!running || desktop_.boxOpen || caught || lostOrServed || ball.Left != left_ || ball.Top != top_)
+        if (!running || desktop.boxOpen || caught || lostOrServed || ball.Left != left_ || ball.Top != top_)
             movedAt_ = now;
         left_ = ball.Left;
         top_ = ball.Top;
@@ -184,8 +177,8 @@ private:
         }
 
         // Counted and let go, so the record does not grow through a long run.
-        for (const auto& sound : desktop_.sounds) ++report_.sounds[sound.alias];
-        desktop_.sounds.clear();
+        for (const auto& sound : desktop.sounds) ++report_.sounds[sound.alias];
+        desktop.sounds.clear();
         if (now >= end_) throw StopRun{};
     }
 
@@ -200,28 +193,28 @@ private:
     }
 
     void record(const std::string& what) {
-        std::string text = "seed " + std::to_string(report_.seed) + " at " + clockText(loop_.now()) + " (" +
-                           std::to_string(loop_.now()) + " ms): " + what + "\n";
-        if (program_) text += state();
+        std::string text = "seed " + std::to_string(report_.seed) + " at " + clockText(loop.now()) + " (" +
+                           std::to_string(loop.now()) + " ms): " + what + "\n";
+        if (program) text += state();
         report_.failure = text;
     }
 
     std::string state() const {
-        const auto& form = program_->MainForm;
+        const auto& form = program->MainForm;
         const auto& s = form.scene;
         char line[256];
         std::string text;
         std::snprintf(line, sizeof line,
                       "  ball Left %d Top %d %s; paddle Left %d Top %d; cursor %d,%d; mirror Left %d\n",
                       s.Kugel.Left, s.Kugel.Top, s.Kugel.Visible ? "shown" : "hidden", s.balken.Left, s.balken.Top,
-                      desktop_.cursor.x, desktop_.cursor.y, s.Spiegel.Left);
+                      desktop.cursor.x, desktop.cursor.y, s.Spiegel.Left);
         text += line;
         std::snprintf(line, sizeof line,
                       "  balls %d, serve %d, score %d, StarkerStoss %d, DrallLinks %d, DrallRechts %d, "
                       "dialog %s, box %s\n",
                       form.AnzahlKugeln, form.KugelZaehler, form.Punktestand, form.StarkerStoss, form.DrallLinks,
-                      form.DrallRechts, program_->NeuesSpielDlg.Visible() ? "shown" : "hidden",
-                      desktop_.boxOpen ? "open" : "none");
+                      form.DrallRechts, program->NeuesSpielDlg.Visible() ? "shown" : "hidden",
+                      desktop.boxOpen ? "open" : "none");
         text += line;
         text += "  timers on:";
         for (const auto& t : kTimers) {
@@ -229,8 +222,8 @@ private:
             if (timer.Enabled()) text += std::string(" ") + t.name + " (" + std::to_string(timer.Interval()) + ")";
         }
         text += "\n  running, each waiting in a nested loop for the next:";
-        for (auto item : loop_.firingStack())
-            text += (item == loop_.firingStack().front() ? " " : " > ") + itemName(item);
+        for (auto item : loop.firingStack())
+            text += (item == loop.firingStack().front() ? " " : " > ") + itemName(item);
         text += "\n  last handlers (time, what ran, then ball Left,Top, balls, score):\n";
         const std::size_t count = std::min<std::size_t>(next_, kShown);
         for (std::size_t i = next_ - count; i < next_; ++i) {
@@ -250,12 +243,6 @@ private:
     const SoakOptions& options_;
     std::int64_t end_;
     SoakReport report_;
-    TempDir dir_;
-    SimEventLoop loop_;
-    ScriptedDesktop desktop_{loop_};
-    SyntheticPictures pictures_;
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<SimDialogView> view_;
     std::unique_ptr<BotPlayer> bot_;
     std::vector<std::pair<std::uint64_t, std::string>> itemNames_;
 

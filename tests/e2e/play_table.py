@@ -9,8 +9,6 @@ from the X screen with Xlib.
                                         and the tunnel banner
 
 The game is started here: the program must show its first dialog."""
-import ctypes
-import ctypes.util
 import random
 import struct
 import subprocess
@@ -18,26 +16,8 @@ import sys
 import time
 import zlib
 
+import xscreen
 
-class XImage(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
-        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
-            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
-            "bits_per_pixel")]
-
-
-x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetImage.restype = ctypes.POINTER(XImage)
-x11.XFree.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("play_table: no X display")
-root = x11.XDefaultRootWindow(display)
 
 TABLE_W, TABLE_H = 800, 760
 BALL_W, BALL_H = 32, 30
@@ -55,13 +35,7 @@ class Frame:
     """BGRX pixels of a screen rectangle."""
 
     def __init__(self, left, top, width, height):
-        image = x11.XGetImage(display, root, left, top, width, height, 0xFFFFFFFF, 2)
-        if not image:
-            sys.exit("play_table: XGetImage failed")
-        self.stride = image.contents.bytes_per_line
-        self.data = ctypes.string_at(image.contents.data, self.stride * height)
-        x11.XFree(image.contents.data)
-        x11.XFree(image)
+        self.data, self.stride = xscreen.grab(left, top, width, height)
         self.left, self.top, self.width, self.height = left, top, width, height
 
     def row(self, y, x0=0, x1=None):

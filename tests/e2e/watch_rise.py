@@ -1,42 +1,20 @@
 """Watches the ball and the disc's test point on the X screen, fast enough to
 see every tick: the ball's top in the band it falls and rises in (by comparison
 with the table before the game started) and the colour at the test point."""
-import ctypes
-import ctypes.util
 import subprocess
 import sys
 import time
 
+import xscreen
 
-class XImage(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
-        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
-            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
-            "bits_per_pixel")]
-
-
-x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetImage.restype = ctypes.POINTER(XImage)
-x11.XFree.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-root = x11.XDefaultRootWindow(display)
 
 LEFT, TOP, WIDTH, HEIGHT = 370, 200, 70, 440  # the ball's column and the test point (401, 208)
 BAND = 330  # below the jackpot banner, only the ball moves here
 
 
 def grab():
-    image = x11.XGetImage(display, root, LEFT, TOP, WIDTH, HEIGHT, 0xFFFFFFFF, 2)
-    stride = image.contents.bytes_per_line
-    rows = [ctypes.string_at(image.contents.data + y * stride, WIDTH * 4) for y in range(HEIGHT)]
-    x11.XFree(image.contents.data)
-    x11.XFree(image)
-    return rows
+    data, stride = xscreen.grab(LEFT, TOP, WIDTH, HEIGHT)
+    return [data[y * stride:y * stride + WIDTH * 4] for y in range(HEIGHT)]
 
 
 def colour(rows, x, y):
