@@ -56,8 +56,8 @@ public:
         rightMiddleDeflector();
         lulatsch();
         topRightCorner();
-        leftSlope();
-        rightSlope();
+        slope(kLeftSlope, s.WinkellinksuntenSchuss, s.Winkellinksunten, true);
+        slope(kRightSlope, s.WinkelRechtsuntenSchuss, s.WinkelRechtsunten, false);
         outcomes();
     }
 
@@ -225,27 +225,17 @@ private:
         f.TimerAbprallenWinkelRechtsOben.setEnabled(true);
     }
 
-    void leftSlope() {
+    // Any upward rebound of this call kicks a slope whose push does not go
+    // against the drift already chosen, and takes its push as the drift.
+    void slope(std::span<const SlopeRow> rows, Element& kicking, Element& resting, bool pushesRight) {
         if (bottom < 594) return;
-        if (onSlope(kLeftSlope, centreX, bottom)) abprallAuf = true;
-        // Any upward rebound of this call kicks the slope that does not push the ball left.
-        if (abprallAuf && !f.DriftLinks) {
-            s.WinkellinksuntenSchuss.Visible = true;
-            s.Winkellinksunten.Visible = false;
-            f.DriftRechts = true;
-            f.DriftLinks = false;
-        }
-    }
-
-    void rightSlope() {
-        if (bottom < 594) return;
-        if (onSlope(kRightSlope, centreX, bottom)) abprallAuf = true;
-        if (abprallAuf && !f.DriftRechts) {
-            s.WinkelRechtsuntenSchuss.Visible = true;
-            s.WinkelRechtsunten.Visible = false;
-            f.DriftRechts = false;
-            f.DriftLinks = true;
-        }
+        if (onSlope(rows, centreX, bottom)) abprallAuf = true;
+        const bool against = pushesRight ? f.DriftLinks : f.DriftRechts;
+        if (!abprallAuf || against) return;
+        kicking.Visible = true;
+        resting.Visible = false;
+        f.DriftRechts = pushesRight;
+        f.DriftLinks = !pushesRight;
     }
 
     // In this order, so an upward rebound beside a throw has the last word on the timers.
