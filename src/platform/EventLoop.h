@@ -35,6 +35,8 @@ public:
     virtual void processPending() = 0;
     // Blocks until the next event arrives and handles it.
     virtual void waitForEvent() = 0;
+    // Runs handler as an event of its own, after what is already waiting.
+    virtual void post(std::function<void()> handler) = 0;
 
     // Closing the main window: modal showings end at once, pauses run on,
     // and the program exits once control is back in the outermost loop.

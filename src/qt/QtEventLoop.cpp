@@ -118,6 +118,11 @@ void QtEventLoop::waitForEvent() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void QtEventLoop::post(std::function<void()> handler) {
+    QMetaObject::invokeMethod(
+        qApp, [this, handler = std::move(handler)] { dispatch(handler); }, Qt::QueuedConnection);
+}
+
 void QtEventLoop::endProgram() {
     ending_ = true;
     // Not quit(): that first asks every window to close, so a window that

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<TimerBackend> createTimer(std::function<void()> onTick) override;
     void processPending() override;
     void waitForEvent() override;
+    void post(std::function<void()> handler) override;
     void endProgram() override;
     bool ending() const override { return ending_; }
 

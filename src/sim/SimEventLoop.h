@@ -44,6 +44,7 @@ public:
     // Runs fn at now + delayMs as an event of its own (a scripted input);
     // returns the item's id.
     std::uint64_t post(std::int64_t delayMs, std::function<void()> fn);
+    void post(std::function<void()> handler) override { post(0, std::move(handler)); }
 
     // Items (timers and posted events) get ids in creation order from 0.
     std::uint64_t itemsCreated() const { return nextId_; }

@@ -217,6 +217,22 @@ TEST(QtEventLoop, WaitingBlocksWithoutSpinningAndAPassNeverBlocks) {
     EXPECT_LT(pass.elapsed(), 50);
 }
 
+TEST(QtEventLoop, APostedHandlerRunsAtTheNextPassWithinItsFailureBoundary) {
+    QtEventLoop loop;
+    std::vector<std::string> seen;
+    loop.setFailureReporter([&](const std::string& text) { seen.push_back("failed: " + text); });
+    loop.post([&] {
+        seen.push_back("first");
+        loop.post([&] { seen.push_back("posted by the first"); });
+    });
+    loop.post([&] { throw RuntimeFailure("kaputt"); });
+    loop.post([&] { seen.push_back("after the failure"); });
+    EXPECT_TRUE(seen.empty());
+    loop.processPending();
+    loop.processPending();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "failed: kaputt", "after the failure", "posted by the first"}));
+}
+
 TEST(QtEventLoop, EndingClosesTheOpenBoxAndRefusesNewOnes) {
     QtEventLoop loop;
     QtDesktop desktop(loop);
