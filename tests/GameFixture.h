@@ -32,12 +32,16 @@ protected:
         EXPECT_EQ(loop.programFailure(), "");
     }
 
-    void start() { build(); }
+    // Both windows with their views and the timers running, the main window not shown yet.
+    void start() {
+        build();
+        program->MainForm.startTimers();
+    }
 
     // Shows the main window (the first serve, and the dialog inside it),
     // then runs the program's loop until it ends.
     void showMainWindow() {
-        loop.startProgram([this] { loop.dispatch([this] { game().FormShow(); }); });
+        loop.startProgram([this] { program->start(); });
     }
     // Shows the window and starts a game from the first dialog with Enter.
     void startFirstGame(const std::string& name = "Hans") {

@@ -41,6 +41,9 @@ TEST_F(DialogTest, ABrokenRecordAtCreationIsReportedAndTheDialogStillWorks) {
     spill(dir.path / "flimmsen.ini", "[Einstellungen]\nHoechstePunktzahl=12a  Hans\n");
     desktop.answerNextBox(true);
     start();
+    EXPECT_TRUE(desktop.boxes.empty());  // shown once the program stands
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, "error");
     EXPECT_EQ(desktop.boxes[0].text, "'12a' ist kein gültiger Integerwert.");

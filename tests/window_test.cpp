@@ -5,6 +5,27 @@ namespace {
 
 using WindowTest = GameTest;
 
+// Built and started in the order the program entry has: both windows, then
+// their views, then the timers and the first showing.
+TEST_F(WindowTest, ABrokenBestScoreWaitsUntilTheProgramStandsAndNothingRunsBefore) {
+    spill(dir.path / "flimmsen.ini", "[Einstellungen]\nHoechstePunktzahl=abc           Zoe\n");
+    desktop.answerNextBox(true, 5000);  // the player reads it for five seconds, the game runs behind it
+    program.reset();
+    build();
+    EXPECT_TRUE(desktop.boxes.empty());
+    loop.startProgram([this] { program->start(); });
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 1000));
+    EXPECT_EQ(desktop.boxes.at(0).text, "'abc' ist kein gültiger Integerwert.");
+    EXPECT_EQ(desktop.boxes.at(0).kind, "error");
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 7000));
+    EXPECT_EQ(dialog().LabelHoechstePunktzahl, "Höchste Punktzahl bisher: ");
+    desktop.answerNextBox(true);
+    pressEnter();  // the start reads the record again, and stops at it
+    ASSERT_TRUE(runUntil([&] { return desktop.boxes.size() == 2 && !desktop.boxOpen; }, 1000));
+    EXPECT_TRUE(dialog().Visible());
+    EXPECT_EQ(game().AnzahlKugeln, 0);
+}
+
 TEST_F(WindowTest, CreationSetsThePathsWithOneTrailingSlash) {
     EXPECT_EQ(game().StartVerzeichnis, dir.str());
     EXPECT_EQ(game().IniDateiName, dir.str() + "flimmsen.ini");

@@ -20,8 +20,11 @@ MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
         // Two pointers fit in the handler's own storage: no allocation per tick.
         timer.setHandler([this, d = &design] { (this->*d->handler)(); });
         timer.setInterval(design.interval);
-        timer.setEnabled(design.enabled);
     }
+}
+
+void MainForm::startTimers() {
+    for (const TimerDesign& design : kTimerDesign) (this->*design.timer).setEnabled(design.enabled);
 }
 
 void MainForm::setCaption(Element& label, const std::string& caption) {

@@ -35,6 +35,8 @@ public:
     MainForm& operator=(const MainForm&) = delete;
 
     void setDialog(NeuesSpielDlg& dialog) { NeuesSpielDlg_ = &dialog; }
+    // The timers that run from the start, once everything their handlers reach exists.
+    void startTimers();
 
     // Window life.
     void FormCreate(const std::string& currentDirectory);

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QPixmap>
-#include <QTimer>
 
 #include "game/Program.h"
 #include "qt/Art.h"
@@ -41,6 +40,6 @@ int main(int argc, char* argv[]) {
 
     table.showOnScreen();
     // The first showing serves, and with it opens the dialog, inside the loop.
-    QTimer::singleShot(0, &table, [&] { loop.dispatch([&] { program.MainForm.FormShow(); }); });
+    program.start();
     return loop.run();
 }

@@ -85,7 +85,7 @@ public:
             if (options_.plant)
                 itemNames_.emplace_back(loop.post(options_.plantAtMs, [this] { options_.plant(*program); }),
                                         "planted fault");
-            loop.dispatch([this] { program->MainForm.FormShow(); });
+            program->start();
             while (!loop.ending()) loop.waitForEvent();
             record("the program ended");
         } catch (const StopRun&) {
