@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "dialog/Records.h"
 
@@ -175,6 +177,50 @@ TEST_F(DialogTest, HelpOpensTheDocumentOrSaysItIsMissing) {
     loop.advance(1);
     EXPECT_EQ(desktop.opened, (std::vector<std::string>{dir.str() + "Flimmsrund-Hilfe.pdf", "about:flimmsrund"}));
     EXPECT_TRUE(dialog().Visible());
+}
+
+TEST_F(DialogTest, AListThatCannotBeReadIsNeverReplaced) {
+    const auto list = dir.path / "Punkte.txt";
+    std::filesystem::create_symlink("Punkte.txt", list);  // exists, but every open fails
+    desktop.answerNextBox(true);
+    openFirstDialog();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].kind, "error");
+    EXPECT_TRUE(dialog().ListBox1.empty());
+    desktop.answerNextBox(true);
+    cancel();
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[1].text,
+              "Die Punkteliste Punkte.txt konnte nicht gelesen werden und wird deshalb nicht überschrieben.");
+    EXPECT_TRUE(std::filesystem::is_symlink(list));
+    EXPECT_EQ(std::filesystem::read_symlink(list), "Punkte.txt");
+}
+
+TEST_F(DialogTest, ADirectoryNamedLikeTheHelpIsNotTheHelp) {
+    std::filesystem::create_directory(dir.path / "Flimmsrund-Hilfe.pdf");
+    openFirstDialog();
+    desktop.answerNextBox(true);
+    act([&] { dialog().Button1Click(); });
+    loop.advance(1);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Die Datei: Flimmsrund-Hilfe.pdf existiert nicht!");
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(DialogTest, LineBreaksAndTabsInAPastedNameBecomeSpacesAndForgeNoRow) {
+    startFirstGame("Eva\r\n99.999.999          Champion\tX\n");
+    const std::string name = "Eva 99.999.999          Champion X ";
+    EXPECT_EQ(game().SpielerName, name);
+    EXPECT_EQ(dialog().Edit1, name);
+    game().Punktestand = 500;
+    game().setCaption(scene().PunktestandLabel, "500");
+    act([&] { game().FormKeyDown(27); });
+    ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "500          Eva 99.999.999          Champion X\r\n");
+    EXPECT_EQ(readBestScore(dir.path / "flimmsen.ini")->caption,
+              "Höchste Punktzahl bisher: 500        Eva 99.999.999          Champion X");
+    const auto ini = slurp(dir.path / "flimmsen.ini");
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 2) << ini;
 }
 
 TEST_F(DialogTest, TheHiddenSpinnerSetsTheFallAndWritesTheSpeed) {

@@ -91,6 +91,22 @@ TEST_F(KeysTest, AListThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "Punkte.txt"));
 }
 
+// Esc, or P answered Nein, while the first serve still waits for the dialog.
+class EarlyKeyTest : public KeysTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EarlyKeyTest, AKeyBeforeTheFirstDialogKeepsTheRowsOfTheList) {
+    spill(dir.path / "Punkte.txt", "12.345          Hans\r\n500          Eva\r\n");
+    showMainWindow();
+    loop.advance(100);
+    ASSERT_FALSE(dialog().Visible());
+    desktop.answerNextBox(false);
+    press(GetParam());
+    ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 1000));
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "12.345          Hans\r\n500          Eva\r\n0          \r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EarlyKeyTest, ::testing::Values(kKeyEscape, kKeyP));
+
 TEST_F(KeysTest, OtherKeysDoNothing) {
     playWith(700);
     for (int key : {13, 32, 81, 112}) press(key);

@@ -7,8 +7,34 @@
 namespace flimm {
 
 namespace {
+
 constexpr int kKeyEscape = 27;
+
+// A name goes into one line of each file: every line break (CR LF counts as
+// one), tab or other control character becomes a space.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        if (c == '\r' && next == '\n') continue;
+        if (c < 0x20 || c == 0x7F) {
+            line += ' ';
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
+            line += ' ';
+            ++i;
+        } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {  // line and paragraph separators
+            line += ' ';
+            i += 2;
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
 }
+
+}  // namespace
 
 NeuesSpielDlg::NeuesSpielDlg(DialogHost& host, Desktop& desktop, EventLoop& loop, std::string webAddress)
     : host_(host), desktop_(desktop), loop_(loop), webAddress_(std::move(webAddress)) {}
@@ -58,8 +84,9 @@ void NeuesSpielDlg::FormPaint() {
 void NeuesSpielDlg::FormClose() { host_.enablePaddle(); }
 
 void NeuesSpielDlg::Edit1Change(const std::string& text) {
-    Edit1 = text;
-    host_.setSpielerName(text);
+    Edit1 = oneLine(text);
+    host_.setSpielerName(Edit1);
+    if (Edit1 != text) refresh();
 }
 
 void NeuesSpielDlg::setName(const std::string& text) {
@@ -120,7 +147,9 @@ void NeuesSpielDlg::saveListAndEnd() {
 
 void NeuesSpielDlg::Button1Click() {
     const std::string path = host_.startVerzeichnis() + "Flimmsrund-Hilfe.pdf";
-    if (std::filesystem::exists(path))
+    // A directory of that name is no document to open.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error))
         desktop_.shellOpen(path);
     else
         desktop_.message("Die Datei: Flimmsrund-Hilfe.pdf existiert nicht!");
@@ -156,14 +185,38 @@ void NeuesSpielDlg::PunkteStaendeEinlesen() {
     ListBox1.clear();
     ListBox2.clear();
     ItemIndex = -1;
-    for (auto& row : readScoreList(host_.startVerzeichnis() + std::string(kScoreListName))) {
+    std::vector<ScoreRow> rows;
+    try {
+        rows = readScoreList(host_.startVerzeichnis() + std::string(kScoreListName));
+    } catch (const RuntimeFailure&) {
+        list_ = List::Unreadable;
+        refresh();
+        throw;
+    }
+    list_ = List::Read;
+    for (auto& row : rows) {
         ListBox1.push_back(std::move(row.score));
         ListBox2.push_back(std::move(row.name));
     }
     refresh();
 }
 
+void NeuesSpielDlg::readListOnce() {
+    if (list_ != List::NotRead) return;
+    try {
+        PunkteStaendeEinlesen();
+    } catch (const RuntimeFailure& failure) {
+        desktop_.error(failure.what());
+    }
+}
+
 void NeuesSpielDlg::PunkteStaendeSpeichern() {
+    // Only a list that was read is written back: what the file held must
+    // not give way to a list that never saw it.
+    readListOnce();
+    if (list_ == List::Unreadable)
+        throw RuntimeFailure("Die Punkteliste " + std::string(kScoreListName) +
+                             " konnte nicht gelesen werden und wird deshalb nicht überschrieben.");
     std::vector<ScoreRow> rows;
     for (std::size_t i = 0; i < ListBox1.size(); ++i) rows.push_back({ListBox1[i], ListBox2[i]});
     writeScoreList(host_.startVerzeichnis() + std::string(kScoreListName), rows);
@@ -177,6 +230,7 @@ void NeuesSpielDlg::recordAtTop() {
 }
 
 void NeuesSpielDlg::recordAtEnd() {
+    readListOnce();  // a key may end the game before the first dialog has read the list
     ListBox1.push_back(trimmed(host_.punktestandCaption()));
     ListBox2.push_back(trimmed(host_.spielerName()));
     refresh();

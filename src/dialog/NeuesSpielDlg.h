@@ -63,6 +63,8 @@ public:
 
 private:
     void listMouseDown(int row);
+    // Reads the score list unless it was read before; a failure is shown.
+    void readListOnce();
     void setName(const std::string& text);
     void startGame();
     void close();
@@ -75,6 +77,8 @@ private:
     std::string webAddress_;
     bool visible_ = false;
     bool setUpDone_ = false;
+    // The score list file is written only over what was read from it.
+    enum class List { NotRead, Read, Unreadable } list_ = List::NotRead;
 };
 
 }  // namespace flimm
