@@ -105,8 +105,8 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     connect(name_, &QLineEdit::returnPressed, this, [this] { dispatch([this] { dialog_.Edit1KeyDown(kKeyEnter); }); });
     connect(ok, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.Button2Click(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.CancelBtnClick(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.LoeschenButtonClick(); }); });
-    connect(help, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.Button1Click(); }); });
+    connect(clear, &QPushButton::clicked, this, [this] { sideTrip([this] { dialog_.LoeschenButtonClick(); }); });
+    connect(help, &QPushButton::clicked, this, [this] { sideTrip([this] { dialog_.Button1Click(); }); });
     connect(speed_, &QSpinBox::valueChanged, this,
             [this](int value) { dispatch([this, value] { dialog_.SpinEdit1Change(value); }); });
     connect(scores_, &QListWidget::itemPressed, this, [this] { listPressed(scores_); });
@@ -116,6 +116,15 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
 }
 
 void DialogWindow::dispatch(const std::function<void()>& handler) { loop_.dispatch(handler); }
+
+void DialogWindow::sideTrip(const std::function<void()>& handler) {
+    dispatch(handler);
+    // Qt gives the focus back to the clicked button when a box closes, and
+    // no repaint follows the uncovering that would move it.
+    focusName();
+}
+
+void DialogWindow::focusName() { name_->setFocus(); }
 
 void DialogWindow::listPressed(QListWidget* list) {
     const int row = list->currentRow();
@@ -187,7 +196,7 @@ void DialogWindow::hideEvent(QHideEvent* event) {
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == link_ && event->type() == QEvent::MouseButtonRelease) {
-        dispatch([this] { dialog_.Image1Click(); });
+        sideTrip([this] { dialog_.Image1Click(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
