@@ -69,6 +69,7 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     keys->adjustSize();
 
     bestScore_ = new QLabel(this);
+    bestScore_->setTextFormat(Qt::PlainText);  // a name is shown as typed, tags and spaces too
     bestScore_->setFont(boldFont());
     bestScore_->move(8, 8);
 

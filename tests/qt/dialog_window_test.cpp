@@ -196,5 +196,19 @@ TEST(DialogWindow, AfterEverySideTripTheNameFieldHasTheFocusAndEnterStartsTheGam
     }
 }
 
+TEST(DialogWindow, TheBestScoreLabelShowsANameAsPlainTextWithEverySpace) {
+    ShownDialog shown;
+    const std::string caption = "Höchste Punktzahl bisher: 1.000" + std::string(8, ' ') + "<b>Bo</b>  Bert";
+    shown.program->NeuesSpielDlg.LabelHoechstePunktzahl = caption;
+    shown.window->refresh();
+    QLabel* label = nullptr;
+    for (auto* l : shown.window->findChildren<QLabel*>())
+        if (l->text().startsWith(QString::fromUtf8("Höchste"))) label = l;
+    ASSERT_NE(label, nullptr);
+    // As wide as the whole text in one plain font: no tag taken as markup,
+    // no run of spaces collapsed.
+    EXPECT_EQ(label->width(), QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(caption)));
+}
+
 }  // namespace
 }  // namespace flimm
