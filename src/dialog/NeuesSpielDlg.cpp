@@ -84,8 +84,10 @@ void NeuesSpielDlg::startGame() {
 void NeuesSpielDlg::listMouseDown(int row) {
     if (row >= 0 && row < static_cast<int>(ListBox2.size())) {
         ItemIndex = row;
+        if (view_) view_->selectRow(row);
         setName(ListBox2[static_cast<std::size_t>(row)]);
     }
+    if (view_) view_->focusName();
     refresh();
 }
 

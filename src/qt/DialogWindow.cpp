@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -29,8 +30,24 @@ QPushButton* button(QWidget* parent, const char* caption, QRect place, bool bold
     return b;
 }
 
-QListWidget* list(QWidget* parent, QRect place, const char* hint) {
-    auto* l = new QListWidget(parent);
+// A list that reports every press once the press has selected its row. A
+// press below the last row keeps the selection, which then counts.
+class PressList : public QListWidget {
+public:
+    PressList(QWidget* parent, std::function<void()> onPress) : QListWidget(parent), onPress_(std::move(onPress)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (itemAt(event->position().toPoint())) QListWidget::mousePressEvent(event);
+        onPress_();
+    }
+
+private:
+    std::function<void()> onPress_;
+};
+
+QListWidget* list(QWidget* parent, QRect place, const char* hint, std::function<void()> onPress) {
+    auto* l = new PressList(parent, std::move(onPress));
     l->setGeometry(place);
     l->setToolTip(QString::fromUtf8(hint));
     l->setFont(toQFont(Font{"MS Sans Serif", 11, false}));
@@ -73,7 +90,7 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     bestScore_->setFont(boldFont());
     bestScore_->move(8, 8);
 
-    scores_ = list(this, {12, 64, 186, 342}, "Die erreichte Punktzahl");
+    scores_ = list(this, {12, 64, 186, 342}, "Die erreichte Punktzahl", [this] { listPressed(scores_); });
     name_ = new QLineEdit(this);
     name_->setGeometry(8, 32, 281, 24);
     name_->setFont(toQFont(Font{"MS Sans Serif", 13, false}));
@@ -82,7 +99,7 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     auto* clear = button(this, "Liste &löschen", {7, 436, 90, 29}, true);
     auto* help = button(this, "&Hilfe", {152, 436, 90, 29}, true);
     auto* ok = button(this, "OK", {296, 28, 89, 29}, false);
-    names_ = list(this, {196, 64, 186, 342}, "Auswahl des Spielernamens");
+    names_ = list(this, {196, 64, 186, 342}, "Auswahl des Spielernamens", [this] { listPressed(names_); });
     speed_ = new QSpinBox(this);
     speed_->setGeometry(319, 512, 50, 22);
     speed_->setRange(50, 70);
@@ -110,8 +127,6 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     connect(help, &QPushButton::clicked, this, [this] { sideTrip([this] { dialog_.Button1Click(); }); });
     connect(speed_, &QSpinBox::valueChanged, this,
             [this](int value) { dispatch([this, value] { dialog_.SpinEdit1Change(value); }); });
-    connect(scores_, &QListWidget::itemPressed, this, [this] { listPressed(scores_); });
-    connect(names_, &QListWidget::itemPressed, this, [this] { listPressed(names_); });
     connect(names_, &QListWidget::itemDoubleClicked, this,
             [this] { dispatch([this] { dialog_.ListBox2DblClick(); }); });
 }
@@ -128,14 +143,20 @@ void DialogWindow::sideTrip(const std::function<void()>& handler) {
 void DialogWindow::focusName() { name_->setFocus(); }
 
 void DialogWindow::listPressed(QListWidget* list) {
-    const int row = list->currentRow();
+    const auto selected = list->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list->row(selected.first());
     dispatch([this, list, row] {
         if (list == scores_)
             dialog_.ListBox1MouseDown(row);
         else
             dialog_.ListBox2MouseDown(row);
     });
-    name_->setFocus();
+}
+
+void DialogWindow::selectRow(int row) {
+    shownSelection_ = row;
+    scores_->setCurrentRow(row);
+    names_->setCurrentRow(row);
 }
 
 void DialogWindow::execModal() {

@@ -27,7 +27,8 @@ public:
     void bringToFront() override;
     void close() override;
     void refresh() override;
-    void focusName();
+    void selectRow(int row) override;
+    void focusName() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,8 @@ public:
     void bringToFront() override { ++raises; }
     void close() override { open_ = false; }
     void refresh() override {}
+    void selectRow(int) override {}
+    void focusName() override {}
     // A repaint, as after a box that covered the dialog.
     void paint() { loop_.dispatch([this] { dialog_.FormPaint(); }); }
 

@@ -210,5 +210,50 @@ TEST(DialogWindow, TheBestScoreLabelShowsANameAsPlainTextWithEverySpace) {
     EXPECT_EQ(label->width(), QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(caption)));
 }
 
+// The row a list shows selected, or -1.
+int shownRow(const QListWidget* list) {
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+TEST(DialogWindow, EveryPressInAListSelectsItsRowInBothAndKeysMoveOneListAlone) {
+    ShownDialog shown;
+    shown.spill("Punkte.txt", "100          Anna\r\n200          Bert\r\n300          Carl\r\n");
+    QListWidget* scores = shown.scores;
+    QListWidget* names = shown.names;
+    QLineEdit* name = shown.name;
+    shown.firstShowing([&] {
+        shown.clickRow(names, 0);
+        EXPECT_EQ(shownRow(scores), 0);
+        EXPECT_EQ(shown.window->focusWidget(), name);
+
+        shown.key(Qt::Key_Backtab, Qt::ShiftModifier);  // back from the name field into the names
+        ASSERT_EQ(shown.window->focusWidget(), names);
+        shown.key(Qt::Key_Down);
+        EXPECT_EQ(shownRow(names), 1);
+        EXPECT_EQ(shownRow(scores), 0) << "a key moves its own list only";
+        EXPECT_EQ(name->text().toStdString(), "Anna") << "and leaves the name";
+
+        // The scores' row did not change, and the press still brings the names along.
+        shown.clickRow(scores, 0);
+        EXPECT_EQ(shownRow(names), 0);
+        EXPECT_EQ(name->text().toStdString(), "Anna");
+        EXPECT_EQ(shown.window->focusWidget(), name);
+
+        // Below the last row: the list keeps its row, and that row counts.
+        shown.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        shown.key(Qt::Key_Down);
+        shown.click(names->viewport(), QPoint(20, 300));
+        EXPECT_EQ(shownRow(names), 1);
+        EXPECT_EQ(shownRow(scores), 1);
+        EXPECT_EQ(name->text().toStdString(), "Bert");
+        EXPECT_EQ(shown.window->focusWidget(), name);
+
+        shown.key(Qt::Key_Return);
+    });
+    EXPECT_EQ(shown.program->MainForm.SpielerName, "Bert");
+    EXPECT_EQ(shown.program->MainForm.AnzahlKugeln, 3);
+}
+
 }  // namespace
 }  // namespace flimm
