@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -198,7 +199,13 @@ void DialogWindow::refresh() {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    dispatch([this] { dialog_.FormPaint(); });
+    // Only a paint of the dialog's own surface counts, as if every control
+    // that takes the focus were a window of its own: a caret or focus frame
+    // repainted behind such a control must not pull the focus back.
+    QRegion own = event->region();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) own -= child->geometry();
+    if (!own.isEmpty()) dispatch([this] { dialog_.FormPaint(); });
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,23 @@ public:
     std::vector<std::string> opened;
 };
 
+// Knows whether its paint handler is running, however deeply nested.
+class PaintWatchedWindow : public DialogWindow {
+public:
+    using DialogWindow::DialogWindow;
+    bool painting() const { return paintDepth_ > 0; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paintDepth_;
+        DialogWindow::paintEvent(event);
+        --paintDepth_;
+    }
+
+private:
+    int paintDepth_ = 0;
+};
+
 // The real program with its Qt windows on the offscreen platform, its files
 // in a scratch directory.
 class ShownDialog {
@@ -50,7 +67,7 @@ public:
         program = std::make_unique<Program>(loop, desktop, pictures, dir.string(), "about:blank");
         table = std::make_unique<TableView>(*program, art, loop, desktop);
         desktop.setMainWindow(table.get());
-        window = std::make_unique<DialogWindow>(program->NeuesSpielDlg, art, loop, [] {});
+        window = std::make_unique<PaintWatchedWindow>(program->NeuesSpielDlg, art, loop, [] {});
         program->NeuesSpielDlg.setView(*window);
         name = window->findChild<QLineEdit*>();
         auto lists = window->findChildren<QListWidget*>();
@@ -73,7 +90,7 @@ public:
         bool acted = false;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (acted || !window->isVisible()) return;
+            if (acted || QApplication::activeModalWidget() != window.get()) return;
             acted = true;
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
             QTest::qWait(30);
@@ -119,24 +136,29 @@ public:
         QTest::keyClick(window->windowHandle(), k, modifiers);
     }
 
+    struct Box {
+        QString text;
+        bool openedInDialogPaint = false;
+    };
     // The next box is answered by a click on its button with this caption;
-    // returns where its text will be.
-    std::shared_ptr<QString> answerBox(const QString& caption) {
-        auto text = std::make_shared<QString>();
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, caption, text] {
+    // returns what is seen of the box then.
+    std::shared_ptr<Box> answerBox(const QString& caption) {
+        auto seen = std::make_shared<Box>();
+        auto* poll = new QTimer(window.get());  // gone with the test, answered or not
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, caption, seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             poll->stop();
             poll->deleteLater();
-            *text = box->text();
+            seen->text = box->text();
+            seen->openedInDialogPaint = window->painting();
             for (auto* b : box->buttons())
                 if (b->text().remove('&') == caption) return click(b);
             ADD_FAILURE() << "no button " << caption.toStdString();
             box->close();
         });
         poll->start(10);
-        return text;
+        return seen;
     }
 
     std::filesystem::path dir;
@@ -146,7 +168,7 @@ public:
     ArtPictures pictures{art};
     std::unique_ptr<Program> program;
     std::unique_ptr<TableView> table;
-    std::unique_ptr<DialogWindow> window;
+    std::unique_ptr<PaintWatchedWindow> window;
     QLineEdit* name;
     QListWidget* scores;
     QListWidget* names;
@@ -174,7 +196,7 @@ TEST(DialogWindow, AfterEverySideTripTheNameFieldHasTheFocusAndEnterStartsTheGam
         if (c.helpFile) shown.spill("Flimmsrund-Hilfe.pdf", "%PDF-1.4\n");
         shown.firstShowing([&] {
             shown.key(Qt::Key_Tab);  // the focus is elsewhere when the trip starts
-            auto boxText = c.answer ? shown.answerBox(QString::fromUtf8(c.answer)) : nullptr;
+            auto box = c.answer ? shown.answerBox(QString::fromUtf8(c.answer)) : nullptr;
             const std::string trip = c.trip;
             if (trip.starts_with("Liste"))
                 shown.click(shown.button("Liste &löschen"));
@@ -182,8 +204,8 @@ TEST(DialogWindow, AfterEverySideTripTheNameFieldHasTheFocusAndEnterStartsTheGam
                 shown.click(shown.button("&Hilfe"));
             else
                 shown.click(shown.linkStrip());
-            if (boxText)
-                EXPECT_EQ(boxText->toStdString(), c.boxText);
+            if (box)
+                EXPECT_EQ(box->text.toStdString(), c.boxText);
             else
                 EXPECT_EQ(shown.desktop.opened.size(), 1u);
             EXPECT_EQ(shown.window->focusWidget(), shown.name);
@@ -252,6 +274,26 @@ TEST(DialogWindow, EveryPressInAListSelectsItsRowInBothAndKeysMoveOneListAlone) 
         shown.key(Qt::Key_Return);
     });
     EXPECT_EQ(shown.program->MainForm.SpielerName, "Bert");
+    EXPECT_EQ(shown.program->MainForm.AnzahlKugeln, 3);
+}
+
+TEST(DialogWindow, AFailingReadAtTheShowingOpensItsBoxAfterThePaintAndRepaintsBringTheFocusBack) {
+    ShownDialog shown;
+    std::filesystem::create_directory(shown.dir / "Punkte.txt");  // reading it fails
+    auto box = shown.answerBox("OK");
+    shown.firstShowing([&] {
+        EXPECT_TRUE(box->text.contains("kann nicht gelesen werden")) << box->text.toStdString();
+        EXPECT_FALSE(box->openedInDialogPaint);
+        auto again = shown.answerBox("OK");
+        shown.key(Qt::Key_Tab);
+        EXPECT_EQ(shown.window->focusWidget(), shown.scores) << "a control's own repaint leaves the focus";
+        for (int i = 0; i < 3; ++i) shown.window->repaint();
+        QTest::qWait(50);
+        EXPECT_TRUE(again->text.isEmpty()) << "read again: " << again->text.toStdString();
+        EXPECT_EQ(shown.window->focusWidget(), shown.name);
+        shown.type("Eva");
+        shown.key(Qt::Key_Return);
+    });
     EXPECT_EQ(shown.program->MainForm.AnzahlKugeln, 3);
 }
 
