@@ -47,6 +47,7 @@ protected:
     void startFirstGame(const std::string& name = "Hans") {
         showMainWindow();
         ASSERT_TRUE(loop.runUntil([this] { return dialog().Visible(); }, 2000));
+        loop.advance(0);  // the showing is set up once the dialog has painted
         dialog().Edit1Change(name);
         pressEnter();
         ASSERT_TRUE(loop.runUntil([this] { return !dialog().Visible(); }, 2000));

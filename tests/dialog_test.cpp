@@ -14,6 +14,7 @@ protected:
     void openFirstDialog() {
         showMainWindow();
         ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
+        loop.advance(0);  // the showing is set up once the dialog has painted
     }
     // Plays a game to its end: three balls missed.
     void loseAGame(int score) {
@@ -23,6 +24,7 @@ protected:
         game().setCaption(scene().PunktestandLabel, std::to_string(score));
         game().CheckPosPunktestand();
         ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+        loop.advance(0);  // the showing is set up once the dialog has painted
     }
     void cancel() {
         act([&] { dialog().CancelBtnClick(); });
@@ -107,6 +109,20 @@ TEST_F(DialogTest, ANameTypedAtTheFirstShowingSurvivesARepaint) {
     EXPECT_EQ(game().SpielerName, "Kla");
 }
 
+TEST_F(DialogTest, AFailingReadAtTheShowingOpensItsBoxOnlyAfterThePaintAndOnlyOnce) {
+    std::filesystem::create_directory(dir.path / "Punkte.txt");  // reading it fails
+    desktop.answerNextBox(true, 10);
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 2000));
+    EXPECT_FALSE(view->painting());
+    EXPECT_EQ(desktop.boxes[0].kind, "error");
+    loop.advance(20);
+    desktop.clip = Rect{0, 0, 1280, 1024};
+    view->paint();
+    EXPECT_EQ(desktop.clip, std::nullopt);
+    EXPECT_EQ(desktop.boxes.size(), 1u);
+}
+
 TEST_F(DialogTest, ClickingARowSelectsItInBothListsAndTakesItsName) {
     spill(dir.path / "Punkte.txt", "100 Anna\r\n200 Bert\r\n");
     openFirstDialog();
@@ -157,6 +173,7 @@ TEST_F(DialogTest, AGameWithAnEmptyNameIsListedAsADashNextTime) {
     startFirstGame("");
     missEveryBall();
     ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+    loop.advance(0);  // the showing is set up once the dialog has painted
     EXPECT_EQ(dialog().ListBox2, (std::vector<std::string>{""}));
     cancel();
     EXPECT_EQ(parseScoreList(slurp(dir.path / "Punkte.txt")),

@@ -68,6 +68,7 @@ TEST_F(ServeTest, ThreeLostBallsBringTheDialogBackWithTheGameRecorded) {
     startFirstGame("  Hans");
     missEveryBall();
     ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+    loop.advance(0);  // the showing is set up once the dialog has painted
     EXPECT_EQ(desktop.sounds.size(), 3u);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 0 Kugeln");
     EXPECT_FALSE(game().Balkentimer.Enabled());

@@ -38,6 +38,10 @@ public:
     virtual void close() = 0;
     // The dialog's state changed: lists, selection, name, captions.
     virtual void refresh() = 0;
+    // Selects the row in both lists, also where one shows it already: a key
+    // may have moved one list alone.
+    virtual void selectRow(int row) = 0;
+    virtual void focusName() = 0;
 };
 
 }  // namespace flimm

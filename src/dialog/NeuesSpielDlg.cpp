@@ -65,20 +65,25 @@ void NeuesSpielDlg::FormCreate() { readBestScore(); }
 
 void NeuesSpielDlg::FormPaint() {
     host_.releaseCursorClip();
+    if (view_) view_->focusName();
     if (setUpDone_) return;
     // Once per showing, however often the dialog is repainted; marked done
-    // first so a failing read is not retried at every paint.
+    // first so a failing read is not retried at every paint. Run after the
+    // paint: it may open an error box, whose loop must not run in a paint.
     setUpDone_ = true;
-    if (host_.ersterStart()) {
-        PunkteStaendeEinlesen();
-        setName("");
-    } else {
-        recordAtTop();
-        keepBestScore();
-        Caption = "Nochmal die Kugel flimmsen?";
-        setName(host_.spielerName());
-    }
-    refresh();
+    loop_.post([this] {
+        if (!visible_) return;
+        if (host_.ersterStart()) {
+            PunkteStaendeEinlesen();
+            setName("");
+        } else {
+            recordAtTop();
+            keepBestScore();
+            Caption = "Nochmal die Kugel flimmsen?";
+            setName(host_.spielerName());
+        }
+        refresh();
+    });
 }
 
 void NeuesSpielDlg::FormClose() { host_.enablePaddle(); }
@@ -111,8 +116,10 @@ void NeuesSpielDlg::startGame() {
 void NeuesSpielDlg::listMouseDown(int row) {
     if (row >= 0 && row < static_cast<int>(ListBox2.size())) {
         ItemIndex = row;
+        if (view_) view_->selectRow(row);
         setName(ListBox2[static_cast<std::size_t>(row)]);
     }
+    if (view_) view_->focusName();
     refresh();
 }
 

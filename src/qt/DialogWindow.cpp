@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -29,8 +31,24 @@ QPushButton* button(QWidget* parent, const char* caption, QRect place, bool bold
     return b;
 }
 
-QListWidget* list(QWidget* parent, QRect place, const char* hint) {
-    auto* l = new QListWidget(parent);
+// A list that reports every press once the press has selected its row. A
+// press below the last row keeps the selection, which then counts.
+class PressList : public QListWidget {
+public:
+    PressList(QWidget* parent, std::function<void()> onPress) : QListWidget(parent), onPress_(std::move(onPress)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (itemAt(event->position().toPoint())) QListWidget::mousePressEvent(event);
+        onPress_();
+    }
+
+private:
+    std::function<void()> onPress_;
+};
+
+QListWidget* list(QWidget* parent, QRect place, const char* hint, std::function<void()> onPress) {
+    auto* l = new PressList(parent, std::move(onPress));
     l->setGeometry(place);
     l->setToolTip(QString::fromUtf8(hint));
     l->setFont(toQFont(Font{"MS Sans Serif", 11, false}));
@@ -69,10 +87,11 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     keys->adjustSize();
 
     bestScore_ = new QLabel(this);
+    bestScore_->setTextFormat(Qt::PlainText);  // a name is shown as typed, tags and spaces too
     bestScore_->setFont(boldFont());
     bestScore_->move(8, 8);
 
-    scores_ = list(this, {12, 64, 186, 342}, "Die erreichte Punktzahl");
+    scores_ = list(this, {12, 64, 186, 342}, "Die erreichte Punktzahl", [this] { listPressed(scores_); });
     name_ = new QLineEdit(this);
     name_->setGeometry(8, 32, 281, 24);
     name_->setFont(toQFont(Font{"MS Sans Serif", 13, false}));
@@ -81,7 +100,7 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     auto* clear = button(this, "Liste &löschen", {7, 436, 90, 29}, true);
     auto* help = button(this, "&Hilfe", {152, 436, 90, 29}, true);
     auto* ok = button(this, "OK", {296, 28, 89, 29}, false);
-    names_ = list(this, {196, 64, 186, 342}, "Auswahl des Spielernamens");
+    names_ = list(this, {196, 64, 186, 342}, "Auswahl des Spielernamens", [this] { listPressed(names_); });
     speed_ = new QSpinBox(this);
     speed_->setGeometry(319, 512, 50, 22);
     speed_->setRange(50, 70);
@@ -105,27 +124,40 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     connect(name_, &QLineEdit::returnPressed, this, [this] { dispatch([this] { dialog_.Edit1KeyDown(kKeyEnter); }); });
     connect(ok, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.Button2Click(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.CancelBtnClick(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.LoeschenButtonClick(); }); });
-    connect(help, &QPushButton::clicked, this, [this] { dispatch([this] { dialog_.Button1Click(); }); });
+    connect(clear, &QPushButton::clicked, this, [this] { sideTrip([this] { dialog_.LoeschenButtonClick(); }); });
+    connect(help, &QPushButton::clicked, this, [this] { sideTrip([this] { dialog_.Button1Click(); }); });
     connect(speed_, &QSpinBox::valueChanged, this,
             [this](int value) { dispatch([this, value] { dialog_.SpinEdit1Change(value); }); });
-    connect(scores_, &QListWidget::itemPressed, this, [this] { listPressed(scores_); });
-    connect(names_, &QListWidget::itemPressed, this, [this] { listPressed(names_); });
     connect(names_, &QListWidget::itemDoubleClicked, this,
             [this] { dispatch([this] { dialog_.ListBox2DblClick(); }); });
 }
 
 void DialogWindow::dispatch(const std::function<void()>& handler) { loop_.dispatch(handler); }
 
+void DialogWindow::sideTrip(const std::function<void()>& handler) {
+    dispatch(handler);
+    // Qt gives the focus back to the clicked button when a box closes, and
+    // no repaint follows the uncovering that would move it.
+    focusName();
+}
+
+void DialogWindow::focusName() { name_->setFocus(); }
+
 void DialogWindow::listPressed(QListWidget* list) {
-    const int row = list->currentRow();
+    const auto selected = list->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list->row(selected.first());
     dispatch([this, list, row] {
         if (list == scores_)
             dialog_.ListBox1MouseDown(row);
         else
             dialog_.ListBox2MouseDown(row);
     });
-    name_->setFocus();
+}
+
+void DialogWindow::selectRow(int row) {
+    shownSelection_ = row;
+    scores_->setCurrentRow(row);
+    names_->setCurrentRow(row);
 }
 
 void DialogWindow::execModal() {
@@ -167,7 +199,13 @@ void DialogWindow::refresh() {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    dispatch([this] { dialog_.FormPaint(); });
+    // Only a paint of the dialog's own surface counts, as if every control
+    // that takes the focus were a window of its own: a caret or focus frame
+    // repainted behind such a control must not pull the focus back.
+    QRegion own = event->region();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) own -= child->geometry();
+    if (!own.isEmpty()) dispatch([this] { dialog_.FormPaint(); });
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
@@ -187,7 +225,7 @@ void DialogWindow::hideEvent(QHideEvent* event) {
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == link_ && event->type() == QEvent::MouseButtonRelease) {
-        dispatch([this] { dialog_.Image1Click(); });
+        sideTrip([this] { dialog_.Image1Click(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

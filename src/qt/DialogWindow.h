@@ -27,6 +27,8 @@ public:
     void bringToFront() override;
     void close() override;
     void refresh() override;
+    void selectRow(int row) override;
+    void focusName() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,9 @@ protected:
 
 private:
     void dispatch(const std::function<void()>& handler);
+    // Runs a handler that leads out of the dialog (a box, a viewer, the
+    // browser); the player comes back to the name field.
+    void sideTrip(const std::function<void()>& handler);
     void listPressed(QListWidget* list);
 
     NeuesSpielDlg& dialog_;

@@ -181,9 +181,8 @@ Rect QtDesktop::mainWindowBounds() {
 }
 
 void QtDesktop::raiseMainWindow() {
-    if (!window_) return;
-    window_->raise();
-    window_->activateWindow();
+    // Raised only: the player switched to another program and keeps typing there.
+    if (window_) window_->raise();
 }
 
 void QtDesktop::playSound(std::string_view alias) { sound_.play(alias); }

@@ -13,15 +13,27 @@ public:
     void execModal() override {
         open_ = true;
         ++showings;
-        loop_.dispatch([this] { dialog_.FormPaint(); });
+        // As on screen: shown first, painted by an event of its own.
+        loop_.post([this] {
+            if (open_) paint();
+        });
         while (open_ && !loop_.ending()) loop_.waitForEvent();
         open_ = false;
     }
     void bringToFront() override { ++raises; }
     void close() override { open_ = false; }
     void refresh() override {}
+    void selectRow(int) override {}
+    void focusName() override {}
     // A repaint, as after a box that covered the dialog.
-    void paint() { loop_.dispatch([this] { dialog_.FormPaint(); }); }
+    void paint() {
+        painting_ = true;
+        loop_.dispatch([this] { dialog_.FormPaint(); });
+        painting_ = false;
+    }
+    // Whether the paint handler runs now: a box opened then would run its
+    // loop inside the paint.
+    bool painting() const { return painting_; }
 
     int showings = 0;
     int raises = 0;
@@ -30,6 +42,7 @@ private:
     SimEventLoop& loop_;
     NeuesSpielDlg& dialog_;
     bool open_ = false;
+    bool painting_ = false;
 };
 
 }  // namespace flimm

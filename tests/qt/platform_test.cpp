@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -405,6 +406,20 @@ TEST(QtDesktopCursor, WhereThePointerCannotBeWarpedTheSetPointReadsBackUntilTheP
     }
     QCursor::setPos(310, 300);
     EXPECT_EQ(desktop.cursorPos(), (Point{200, 230}));
+}
+
+TEST(QtDesktopWindows, KeepingTheTableOnTopLeavesTheFocusWithTheWindowSwitchedTo) {
+    QtEventLoop loop;
+    QWidget table;
+    table.show();
+    QtDesktop desktop(loop, &table);
+    QWidget other;  // another program's window, as far as the table can tell
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    desktop.raiseMainWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 // ---------------------------------------------------------------- clock, text
