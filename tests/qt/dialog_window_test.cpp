@@ -100,7 +100,8 @@ public:
         look.start(10);
         deadline.start(15000);
         table->show();
-        loop.dispatch([this] { program->MainForm.FormShow(); });
+        program->start();
+        while (program->MainForm.ErsterStart) loop.waitForEvent();
         EXPECT_TRUE(acted) << "the dialog never showed";
     }
 

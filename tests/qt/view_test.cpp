@@ -85,11 +85,17 @@ TEST_F(ViewTest, DrawsEachVisibleElementAtItsPlaceInStackingOrder) {
               QColor(centre & 0xFF, (centre >> 8) & 0xFF, (centre >> 16) & 0xFF));
 }
 
-// Records the regions the table paints.
+// Records the regions the table paints, and when.
 struct PaintLog : QObject {
+    PaintLog() { clock.start(); }
     std::vector<QRegion> regions;
+    std::vector<qint64> atNs;
+    QElapsedTimer clock;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            atNs.push_back(clock.nsecsElapsed());
+        }
         return false;
     }
 };
@@ -120,6 +126,7 @@ protected:
         table->sceneChanged();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         log.regions.clear();
+        log.atNs.clear();
     }
     Element& code = program->MainForm.scene.QRcodeImage;
     PaintLog log;
@@ -145,7 +152,9 @@ TEST_F(FrameTest, FramesComeAtMostOncePerRefreshAndTheLastChangeIsNeverLeftOut) 
         code.Left = code.Left > home - 200 ? code.Left - 3 : home;
         table->sceneChanged();
     });
-    EXPECT_LE(log.regions.size(), 300u / 16 + 1);
+    // Counted by the gaps, not per window: a loaded machine stretches the window.
+    for (std::size_t i = 1; i < log.atNs.size(); ++i)
+        EXPECT_GE(log.atNs[i] - log.atNs[i - 1], 15'000'000) << "frame " << i;
     EXPECT_GE(log.regions.size(), 5u);
 
     // A change right after a frame, and then no tick: drawn all the same.
