@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,6 +218,18 @@ TEST(DialogWindow, AfterEverySideTripTheNameFieldHasTheFocusAndEnterStartsTheGam
         EXPECT_EQ(shown.program->MainForm.SpielerName, "Eva");
         EXPECT_EQ(shown.program->MainForm.AnzahlKugeln, 3);
     }
+}
+
+TEST(DialogWindow, APastedNameWithLineBreaksAndTabsComesToTheGameOnOneLine) {
+    ShownDialog shown;
+    shown.firstShowing([&] {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("Eva\n99.999.999          Champion\tX"));
+        shown.key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown.program->MainForm.SpielerName, "Eva 99.999.999          Champion X");
+        EXPECT_EQ(shown.name->text().toStdString(), "Eva 99.999.999          Champion X");
+        shown.key(Qt::Key_Return);
+    });
+    EXPECT_EQ(shown.program->MainForm.AnzahlKugeln, 3);
 }
 
 TEST(DialogWindow, TheBestScoreLabelShowsANameAsPlainTextWithEverySpace) {
