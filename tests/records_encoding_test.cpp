@@ -94,6 +94,8 @@ TEST(StorableText, TurnsControlsIntoSpacesAndBrokenBytesIntoReplacements) {
         {"\xC0\xAF", replacement + replacement},
         {"\xED\xA0\x80", replacement + replacement + replacement},
         {replacement, replacement},
+        // A byte-order mark leading the list would be taken for the file's own.
+        {"\xEF\xBB\xBF" "1.000\xEF\xBB\xBF", "1.000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(storableText(c.text), c.stored) << c.text;

@@ -35,7 +35,7 @@ std::string decodeText(std::string_view bytes);
 // Text as the writers store it: every control character (line breaks, tabs,
 // C1) becomes a space, so that a name cannot start a line of its own, and a
 // byte that is not part of valid UTF-8 becomes U+FFFD, so that the line stays
-// UTF-8 and reads back as written.
+// UTF-8 and reads back as written. U+FEFF (a byte-order mark) is dropped.
 std::string storableText(std::string_view text);
 
 enum class ReadStatus { missing, read, unreadable };

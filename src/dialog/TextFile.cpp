@@ -124,6 +124,8 @@ std::string storableText(std::string_view text) {
             length = 1;
         } else if (isControl(text.substr(0, length))) {
             out += ' ';
+        } else if (text.starts_with(kByteOrderMark)) {
+            // Invisible, and at the start of the list it would be read as the mark and lost.
         } else {
             out += text.substr(0, length);
         }
