@@ -275,7 +275,8 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         return writeFailure(file, error);
     };
     // Held until the rename, so that another game's clean-up leaves it alone.
-    if (::flock(handle.get(), LOCK_EX) != 0) throw abandon(errno);
+    // A file system without locks only loses that courtesy, not the write.
+    ::flock(handle.get(), LOCK_EX);
     if (exists && ::fchown(handle.get(), old.st_uid, old.st_gid) != 0) {
         // Only root or the owner can keep the owner; the content matters more.
     }
