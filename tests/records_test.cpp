@@ -1,23 +1,17 @@
 #include "dialog/Records.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "RecordsFixture.h"
 #include "platform/EventLoop.h"
 
 namespace flimm {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
+using test::RecordsFiles;
 
 const std::string kEight(8, ' ');
 
@@ -27,39 +21,6 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     }
     return text;
 }
-
-// A fresh directory per test, removed afterwards.
-class RecordsFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "records-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (dir_.empty()) return;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    static void put(const fs::path& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-    }
-    static std::string get(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path dir_;
-};
 
 // --- Text helpers ---
 
@@ -251,7 +212,8 @@ TEST_F(RecordsFiles, ReadProfileStringFromFile) {
         readProfileString(path("verzeichnis.ini"), kSection, kSpeedKey, "3");
         ADD_FAILURE() << "a directory read as settings";
     } catch (const RuntimeFailure& failure) {
-        EXPECT_THAT(failure.what(), HasSubstr("verzeichnis.ini kann nicht gelesen werden"));
+        EXPECT_EQ(failure.what(),
+                  "Die Datei " + path("verzeichnis.ini").string() + " kann nicht gelesen werden: ist ein Verzeichnis.");
     }
 }
 
@@ -369,12 +331,13 @@ TEST_F(RecordsFiles, ScoreListRoundTripNormalisesTheFile) {
     put(list, "1.000 Hans\n2.500\t Eva Maria \r\nkaputt\n500     \r\n12.345\t\tJ\xFCrgen  Klein");
     writeScoreList(list, readScoreList(list));
     const std::string gap(10, ' ');
-    EXPECT_EQ(get(list), "1.000" + gap + "Hans\r\n2.500" + gap + "Eva Maria\r\n500" + gap + "     -\r\n12.345\t\tJ" +
+    // A tab inside a field is written as a space, so the hand-made row splits there from now on.
+    EXPECT_EQ(get(list), "1.000" + gap + "Hans\r\n2.500" + gap + "Eva Maria\r\n500" + gap + "     -\r\n12.345  J" +
                              "\xC3\xBCrgen" + gap + "Klein\r\n");
 
     const std::vector<ScoreRow> again = readScoreList(list);
     const std::vector<ScoreRow> expected = {
-        {"1.000", "Hans"}, {"2.500", "Eva Maria"}, {"500", "-"}, {"12.345\t\tJ\xC3\xBCrgen", "Klein"}};
+        {"1.000", "Hans"}, {"2.500", "Eva Maria"}, {"500", "-"}, {"12.345", "J\xC3\xBCrgen" + gap + "Klein"}};
     EXPECT_EQ(again, expected);
 }
 
@@ -393,54 +356,6 @@ TEST_F(RecordsFiles, ScoreListEdges) {
     fs::remove(list);
     fs::create_directory(list);
     EXPECT_THROW(readScoreList(list), RuntimeFailure);
-}
-
-// --- Atomic writes ---
-
-TEST_F(RecordsFiles, AtomicWriteReplacesContentAndKeepsPermissions) {
-    const fs::path kept = path("kept");
-    put(kept, "a much longer old content");
-    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
-    writeFileAtomically(kept, "neu");
-    EXPECT_EQ(get(kept), "neu");
-    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-
-    const fs::path fresh = path("fresh");
-    writeFileAtomically(fresh, "x");
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
-    EXPECT_THAT(entries(), ::testing::UnorderedElementsAre("kept", "fresh"));
-}
-
-TEST_F(RecordsFiles, AtomicWriteFailureLeavesTheTargetAlone) {
-    const fs::path target = path("Punkte.txt");
-    fs::create_directory(target);
-    put(target / "drin", "x");
-    try {
-        writeFileAtomically(target, "neu");
-        ADD_FAILURE() << "wrote over a directory";
-    } catch (const RuntimeFailure& failure) {
-        EXPECT_THAT(failure.what(), HasSubstr("Die Datei " + target.string() + " konnte nicht geschrieben werden: "));
-    }
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(get(target / "drin"), "x");
-    EXPECT_EQ(entries(), std::vector<std::string>{"Punkte.txt"});
-
-    EXPECT_THROW(writeFileAtomically(path("fehlt") / "Punkte.txt", "neu"), RuntimeFailure);
-    EXPECT_EQ(entries(), std::vector<std::string>{"Punkte.txt"});
-}
-
-TEST_F(RecordsFiles, AtomicWriteIntoAReadOnlyDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-    const fs::path ini = path("flimmsen.ini");
-    put(ini, "[Einstellungen]\nHoechstePunktzahl=10\n");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(keepBestScore(ini, 20, 10, "Eva"), RuntimeFailure);
-    EXPECT_THROW(writeScoreList(path("Punkte.txt"), {{"1", "a"}}), RuntimeFailure);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(get(ini), "[Einstellungen]\nHoechstePunktzahl=10\n");
-    EXPECT_EQ(entries(), std::vector<std::string>{"flimmsen.ini"});
 }
 
 }  // namespace

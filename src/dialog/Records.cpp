@@ -32,8 +32,9 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
 }
 
 struct Line {
-    std::string_view text;
-    std::string_view ending;  // kept so that a rewrite reproduces the line byte for byte
+    std::string_view bytes;   // as stored, kept so that a rewrite reproduces the line
+    std::string_view ending;
+    std::string text;         // decoded, for the settings file only
 };
 
 // LF, CR LF and a lone CR all end a line; a last line without an ending counts.
@@ -41,14 +42,14 @@ std::vector<Line> splitLines(std::string_view content) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back({content.substr(start), {}});
-            break;
+        std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+        std::size_t next = end;
+        if (next < content.size()) {
+            ++next;
+            if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
         }
-        std::size_t next = end + 1;
-        if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
-        lines.push_back({content.substr(start, end - start), content.substr(end, next - end)});
+        std::string_view bytes = content.substr(start, end - start);
+        lines.push_back({bytes, content.substr(end, next - end), {}});
         start = next;
     }
     return lines;
@@ -149,16 +150,38 @@ int parseInteger(std::string_view text) {
             break;
         }
     }
-    if (!valid) throw RuntimeFailure("'" + std::string(text) + "' ist kein gültiger Integerwert.");
+    // Made storable: a NUL would end the box's text early, a line break would tear it.
+    if (!valid) throw RuntimeFailure("'" + storableText(text) + "' ist kein gültiger Integerwert.");
     return static_cast<int>(negative ? -value : value);
 }
 
+namespace {
+
+// The settings file's lines, decoded each on its own, after a byte-order mark
+// that is kept apart so that a rewrite puts it back.
+struct Profile {
+    explicit Profile(std::string_view content) {
+        if (content.starts_with(kByteOrderMark)) {
+            mark = kByteOrderMark;
+            content.remove_prefix(mark.size());
+        }
+        body = content;
+        lines = splitLines(content);
+        for (Line& line : lines) line.text = decodeLine(line.bytes);
+    }
+    std::string_view mark;
+    std::string_view body;
+    std::vector<Line> lines;
+};
+
+}  // namespace
+
 std::string profileString(std::string_view content, std::string_view section, std::string_view key,
                           std::string_view fallback) {
-    auto lines = splitLines(content);
-    Location at = locate(lines, section, key);
+    Profile profile(content);
+    Location at = locate(profile.lines, section, key);
     if (at.key == Location::none) return std::string(fallback);
-    std::string_view line = lines[at.key].text;
+    std::string_view line = profile.lines[at.key].text;
     std::string value = trimmed(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\'')) {
         value = value.substr(1, value.size() - 2);
@@ -168,25 +191,26 @@ std::string profileString(std::string_view content, std::string_view section, st
 
 std::string withProfileString(std::string_view content, std::string_view section, std::string_view key,
                               std::string_view value) {
-    auto lines = splitLines(content);
+    Profile profile(content);
+    const auto& lines = profile.lines;
     Location at = locate(lines, section, key);
-    std::string result;
+    std::string result(profile.mark);
     if (at.section == Location::none) {
-        result = content;
-        if (!result.empty() && result.back() != '\n' && result.back() != '\r') result += "\r\n";
-        result += "[" + std::string(section) + "]\r\n" + std::string(key) + "=" + std::string(value) + "\r\n";
+        result += profile.body;
+        if (!profile.body.empty() && profile.body.back() != '\n' && profile.body.back() != '\r') result += "\r\n";
+        result += "[" + std::string(section) + "]\r\n" + std::string(key) + "=" + storableText(value) + "\r\n";
         return result;
     }
     // An existing key keeps the spelling the file gave it.
     std::string keyLine = (at.key != Location::none ? *keyOf(lines[at.key].text) : std::string(key)) + "=" +
-                          std::string(value);
+                          storableText(value);
     // A new key goes after the section's last entry, ahead of blank lines that part it from the next.
     std::size_t insertAfter = at.section;
     for (std::size_t i = at.section; i < at.sectionEnd; ++i) {
         if (!trimmed(lines[i].text).empty()) insertAfter = i;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        result += i == at.key ? std::string_view(keyLine) : lines[i].text;
+        result += i == at.key ? std::string_view(keyLine) : lines[i].bytes;
         if (at.key == Location::none && i == insertAfter) {
             result += lines[i].ending.empty() ? "\r\n" : lines[i].ending;
             result += keyLine + "\r\n";
@@ -201,17 +225,18 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view fallback) {
     auto bytes = readIfExists(file);
     if (!bytes) return std::string(fallback);
-    return profileString(decodeText(*bytes), section, key, fallback);
+    return profileString(*bytes, section, key, fallback);
 }
 
 void writeProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::string content = decodeText(readIfExists(file).value_or(std::string()));
+    // An unreadable file throws here and is never replaced by one holding this key alone.
+    std::string content = readIfExists(file).value_or(std::string());
     writeFileAtomically(file, withProfileString(content, section, key, value));
 }
 
-std::optional<BestScore> readBestScore(const std::filesystem::path& settings) {
-    std::string value = readProfileString(settings, kSection, kBestScoreKey, "");
+std::optional<BestScore> bestScoreFrom(std::string_view settingsContent) {
+    std::string value = profileString(settingsContent, kSection, kBestScoreKey, "");
     std::string name;
     if (std::size_t space = value.find(' '); space != std::string::npos) {
         name = trimmed(std::string_view(value).substr(space));
@@ -224,9 +249,15 @@ std::optional<BestScore> readBestScore(const std::filesystem::path& settings) {
     return best;
 }
 
+std::optional<BestScore> readBestScore(const std::filesystem::path& settings) {
+    auto bytes = readIfExists(settings);
+    if (!bytes) return std::nullopt;
+    return bestScoreFrom(*bytes);
+}
+
 std::string bestScoreRecord(int punktestand, const std::string& spielerName) {
     std::string record = std::to_string(punktestand) + std::string(11, ' ');
-    record += utf8Prefix(spielerName, kMaxValue - record.size());
+    record += utf8Prefix(storableText(spielerName), kMaxValue - record.size());
     return record;
 }
 
@@ -239,9 +270,9 @@ void keepBestScore(const std::filesystem::path& settings, int punktestand, int h
 std::vector<ScoreRow> parseScoreList(std::string_view text) {
     std::vector<ScoreRow> rows;
     for (const Line& line : splitLines(text)) {
-        std::size_t space = line.text.find(' ');
+        std::size_t space = line.bytes.find(' ');
         if (space == std::string_view::npos) continue;
-        ScoreRow row{trimmed(line.text.substr(0, space + 1)), trimmed(line.text.substr(space))};
+        ScoreRow row{trimmed(line.bytes.substr(0, space + 1)), trimmed(line.bytes.substr(space))};
         if (row.name.empty()) row.name = "     -";
         rows.push_back(std::move(row));
     }
@@ -250,14 +281,23 @@ std::vector<ScoreRow> parseScoreList(std::string_view text) {
 
 std::string formatScoreList(const std::vector<ScoreRow>& rows) {
     std::string text;
-    for (const ScoreRow& row : rows) text += row.score + std::string(10, ' ') + row.name + "\r\n";
+    for (const ScoreRow& row : rows) {
+        text += storableText(row.score) + std::string(10, ' ') + storableText(row.name) + "\r\n";
+    }
     return text;
 }
 
+ScoreListRead loadScoreList(const std::filesystem::path& file) {
+    FileContent content = readFile(file);
+    ScoreListRead result{content.status, {}, std::move(content.failure)};
+    if (content.status == ReadStatus::read) result.rows = parseScoreList(decodeText(content.bytes));
+    return result;
+}
+
 std::vector<ScoreRow> readScoreList(const std::filesystem::path& file) {
-    auto bytes = readIfExists(file);
-    if (!bytes) return {};
-    return parseScoreList(decodeText(*bytes));
+    ScoreListRead list = loadScoreList(file);
+    if (list.status == ReadStatus::unreadable) throw RuntimeFailure(list.failure);
+    return std::move(list.rows);
 }
 
 void writeScoreList(const std::filesystem::path& file, const std::vector<ScoreRow>& rows) {

@@ -10,7 +10,7 @@
 // and the score list. Pure functions over text, plus thin file wrappers that
 // write a temporary file and rename it over the old one, so a crash or a full
 // disk never destroys what was there. Failures throw RuntimeFailure with a
-// German text.
+// German text, never the system's English one.
 
 namespace flimm {
 
@@ -27,16 +27,27 @@ std::string trimmed(std::string_view text);
 // A decimal integer as the settings file stores it; throws RuntimeFailure.
 int parseInteger(std::string_view text);
 
-// Text of a file: UTF-8 as it is; anything not valid UTF-8 is Windows-1252.
+// Text of a file, decided line by line: a line that is valid UTF-8 stays as it
+// is, any other line is Windows-1252 (the older Windows program wrote those,
+// and a file may hold both). A leading byte-order mark is dropped.
 std::string decodeText(std::string_view bytes);
 
-// --- Settings file: private-profile rules over the file's text. ---
-// Section and key names compare case-insensitively; the value comes back
-// trimmed of blanks and of one pair of enclosing quotes; fallback if missing.
+// Text as the writers store it: every control character (line breaks, tabs,
+// C1) becomes a space, so that a name cannot start a line of its own, and a
+// byte that is not part of valid UTF-8 becomes U+FFFD, so that the line stays
+// UTF-8 and reads back as written. U+FEFF (a byte-order mark) is dropped.
+std::string storableText(std::string_view text);
+
+enum class ReadStatus { missing, read, unreadable };
+
+// --- Settings file: private-profile rules over the file's bytes. ---
+// Each line is decoded on its own (see decodeText). Section and key names
+// compare case-insensitively; the value comes back trimmed of blanks and of
+// one pair of enclosing quotes, cut to 254 bytes; fallback if missing.
 std::string profileString(std::string_view content, std::string_view section, std::string_view key,
                           std::string_view fallback);
-// Replaces the key's value or adds the key (and the section); every other
-// line stays as it was.
+// Replaces the key's line or adds it (and the section), with the value made
+// storable; every other byte stays as it was, whatever its encoding.
 std::string withProfileString(std::string_view content, std::string_view section, std::string_view key,
                               std::string_view value);
 
@@ -52,9 +63,10 @@ struct BestScore {
 };
 // Empty when no score is stored; throws RuntimeFailure for a score that is
 // not a decimal integer.
+std::optional<BestScore> bestScoreFrom(std::string_view settingsContent);
 std::optional<BestScore> readBestScore(const std::filesystem::path& settings);
-// Writes the record when punktestand beats hoechstpunktzahl; the name is cut
-// so that the record stays within 255 characters.
+// Writes the record when punktestand beats hoechstpunktzahl; the name is made
+// storable and cut at a character so that the record stays within 254 bytes.
 void keepBestScore(const std::filesystem::path& settings, int punktestand, int hoechstpunktzahl,
                    const std::string& spielerName);
 std::string bestScoreRecord(int punktestand, const std::string& spielerName);
@@ -66,12 +78,29 @@ struct ScoreRow {
     friend bool operator==(const ScoreRow&, const ScoreRow&) = default;
 };
 std::vector<ScoreRow> parseScoreList(std::string_view text);
-std::string formatScoreList(const std::vector<ScoreRow>& rows);  // CR LF line ends
-// A missing file reads as no rows.
+// CR LF line ends; both fields made storable, so a row is always one line.
+std::string formatScoreList(const std::vector<ScoreRow>& rows);
+
+// What reading the score list found. A list that exists but cannot be read
+// (no permission, an I/O error, a directory or pipe of that name) may hold
+// every game ever recorded: the dialog must not write over it.
+struct ScoreListRead {
+    ReadStatus status = ReadStatus::missing;
+    std::vector<ScoreRow> rows;  // only when read
+    std::string failure;         // only when unreadable: German, for the error box
+};
+// Never throws for a file that cannot be read; that is a status here.
+ScoreListRead loadScoreList(const std::filesystem::path& file);
+// A missing file reads as no rows; an unreadable one throws RuntimeFailure.
 std::vector<ScoreRow> readScoreList(const std::filesystem::path& file);
 void writeScoreList(const std::filesystem::path& file, const std::vector<ScoreRow>& rows);
 
-// Writes bytes to a temporary file beside `file`, flushes, and renames it over.
+// Writes bytes to a temporary file `.NAME.tmp-XXXXXX` beside the file, syncs
+// it, renames it over the file and syncs the directory. A symbolic link is
+// written through to its target and stays a link; the file keeps its
+// permission bits (and owner, where allowed); temporaries a killed program
+// left behind are removed. A directory, pipe or read-only file in the way is
+// a failure, never replaced.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace flimm

@@ -1,56 +1,61 @@
 #include "dialog/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
+#include <climits>
 
-#include "dialog/Records.h"
-#include "platform/EventLoop.h"
+#include "dialog/FileError.h"
 
 namespace flimm {
 
-namespace {
-
 // --- UTF-8 and Windows-1252 ---
 
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto lead = static_cast<unsigned char>(s[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if (!isContinuation(s[i + k])) return false;
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        // Overlong forms, surrogates and anything past U+10FFFF are not UTF-8.
-        if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
-        if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
-        i += length;
+std::size_t utf8SequenceLength(std::string_view text) {
+    if (text.empty()) return 0;
+    auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if (!isContinuation(text[k])) return 0;
+        cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    }
+    // Overlong forms, surrogates and anything past U+10FFFF are not UTF-8.
+    if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
+    if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
+    return length;
+}
+
+bool isValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t length = utf8SequenceLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
     }
     return true;
 }
+
+namespace {
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -72,17 +77,66 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool isControl(std::string_view sequence) {
+    auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
+    // C1 controls, U+0080 to U+009F; old files decode 0x81 and its kin to them.
+    return lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string decodeLine(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t{byte});
+    }
+    return text;
+}
+
+std::string decodeText(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    // CR and LF are the same bytes in both encodings, so every piece between
+    // them is decided on its own, and a line ending passes through unchanged.
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        text += decodeLine(bytes.substr(0, end));
+        if (end < bytes.size()) text += bytes[end++];
+        bytes.remove_prefix(end);
+    }
+    return text;
+}
+
+std::string storableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t length = utf8SequenceLength(text);
+        if (length == 0) {
+            out += kReplacement;
+            length = 1;
+        } else if (isControl(text.substr(0, length))) {
+            out += ' ';
+        } else if (text.starts_with(kByteOrderMark)) {
+            // Invisible, and at the start of the list it would be read as the mark and lost.
+        } else {
+            out += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
 // --- Files ---
 
-std::string errorText(int error) { return std::generic_category().message(error); }
-
-RuntimeFailure readFailure(const std::filesystem::path& file, int error) {
-    return RuntimeFailure("Die Datei " + file.string() + " kann nicht gelesen werden: " + errorText(error));
-}
-
-RuntimeFailure writeFailure(const std::filesystem::path& file, int error) {
-    return RuntimeFailure("Die Datei " + file.string() + " konnte nicht geschrieben werden: " + errorText(error));
-}
+namespace {
 
 class FileHandle {
 public:
@@ -106,31 +160,95 @@ private:
 
 }  // namespace
 
-std::optional<std::string> readIfExists(const std::filesystem::path& file) {
-    FileHandle handle(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (handle.get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw readFailure(file, errno);
-    }
-    std::string bytes;
+FileContent readFile(const std::filesystem::path& file) {
+    FileContent content;
+    auto unreadable = [&](int error) {
+        content.status = ReadStatus::unreadable;
+        content.bytes.clear();
+        content.failure = readFailureText(file, error);
+        return content;
+    };
+    // Without O_NONBLOCK a pipe of that name would hold the game until some
+    // other program writes to it.
+    FileHandle handle(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (handle.get() < 0) return errno == ENOENT ? content : unreadable(errno);
+    struct stat info {};
+    if (::fstat(handle.get(), &info) != 0) return unreadable(errno);
+    if (S_ISDIR(info.st_mode)) return unreadable(EISDIR);
+    if (!S_ISREG(info.st_mode)) return unreadable(kNotARegularFile);
+    if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) return unreadable(kFileTooLarge);
     std::array<char, 16384> buffer{};
     for (;;) {
         ssize_t count = ::read(handle.get(), buffer.data(), buffer.size());
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            throw readFailure(file, errno);
+            return unreadable(errno);
         }
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        content.bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        if (content.bytes.size() > kMaxFileSize) return unreadable(kFileTooLarge);
     }
-    return bytes;
+    content.status = ReadStatus::read;
+    return content;
+}
+
+std::optional<std::string> readIfExists(const std::filesystem::path& file) {
+    FileContent content = readFile(file);
+    if (content.status == ReadStatus::unreadable) throw RuntimeFailure(content.failure);
+    if (content.status == ReadStatus::missing) return std::nullopt;
+    return std::move(content.bytes);
 }
 
 namespace {
 
-mode_t modeForNewFile(const std::filesystem::path& file) {
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// The file at the end of a chain of symbolic links: a player who links the
+// file elsewhere wants it written there, and the link kept.
+std::filesystem::path linkTarget(const std::filesystem::path& file) {
+    std::filesystem::path at = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        std::array<char, PATH_MAX> target{};
+        ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length < 0) throw writeFailure(file, errno);
+        if (static_cast<std::size_t>(length) == target.size()) throw writeFailure(file, ENAMETOOLONG);
+        std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    throw writeFailure(file, ELOOP);
+}
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
+// Temporaries a killed program left behind. One still locked belongs to a
+// write in progress (another running game) and stays.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    DIR* dir = ::opendir(directoryOf(target).c_str());
+    if (dir == nullptr) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::openat(dirFd, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        FileHandle handle(fd);
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+mode_t defaultMode() {
     // mkstemp creates 0600; a fresh file should get what open() would have given it.
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -139,29 +257,30 @@ mode_t modeForNewFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string decodeText(std::string_view bytes) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
-    if (isValidUtf8(bytes)) return std::string(bytes);
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t{byte});
-    }
-    return text;
-}
-
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const mode_t mode = modeForNewFile(file);
-    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const std::filesystem::path target = linkTarget(file);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) throw writeFailure(file, EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) throw writeFailure(file, kNotARegularFile);
+    // A file the player made read-only is not replaced behind its back.
+    if (exists && ::access(target.c_str(), W_OK) != 0) throw writeFailure(file, errno);
+
+    removeStaleTemporaries(target);
+    std::string temporary = (target.parent_path() / (temporaryPrefix(target) + "XXXXXX")).string();
     FileHandle handle(::mkostemp(temporary.data(), O_CLOEXEC));
     if (handle.get() < 0) throw writeFailure(file, errno);
     auto abandon = [&](int error) {
         ::unlink(temporary.c_str());
         return writeFailure(file, error);
     };
-    if (::fchmod(handle.get(), mode) != 0) throw abandon(errno);
+    // Held until the rename, so that another game's clean-up leaves it alone.
+    // A file system without locks only loses that courtesy, not the write.
+    ::flock(handle.get(), LOCK_EX);
+    if (exists && ::fchown(handle.get(), old.st_uid, old.st_gid) != 0) {
+        // Only root or the owner can keep the owner; the content matters more.
+    }
+    if (::fchmod(handle.get(), exists ? old.st_mode & 07777 : defaultMode()) != 0) throw abandon(errno);
     while (!bytes.empty()) {
         ssize_t count = ::write(handle.get(), bytes.data(), bytes.size());
         if (count < 0) {
@@ -172,8 +291,11 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     // The data must be on disk before the rename makes it the only copy.
     if (::fsync(handle.get()) != 0) throw abandon(errno);
-    if (int error = handle.close(); error != 0) throw abandon(error);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) throw abandon(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) throw abandon(errno);
+    if (int error = handle.close(); error != 0) throw writeFailure(file, error);
+    // Without this the rename itself may not survive a power cut.
+    FileHandle dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0 && ::fsync(dir.get()) != 0 && errno != EINVAL) throw writeFailure(file, errno);
 }
 
 }  // namespace flimm
