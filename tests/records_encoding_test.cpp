@@ -8,7 +8,7 @@
 
 #include "RecordsFixture.h"
 #include "dialog/Records.h"
-#include "dialog/TextFile.h"
+#include "dialog/Text.h"
 
 namespace flimm {
 namespace {
@@ -84,7 +84,9 @@ TEST(StorableText, TurnsControlsIntoSpacesAndBrokenBytesIntoReplacements) {
         std::string text, stored;
     } cases[] = {
         {"J\xC3\xBCrgen \xF0\x9F\x8E\xB1 \"]=;'", "J\xC3\xBCrgen \xF0\x9F\x8E\xB1 \"]=;'"},
-        {"a\r\nb\tc\x01\x1F\x7F", "a  b c   "},
+        {"a\r\nb\tc\x01\x1F\x7F", "a b c   "},  // CR LF is one line break, one space
+        {"a\n\rb\r\r\nc", "a  b  c"},
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a b c"},  // line and paragraph separators
         {std::string("a\0b", 3), "a b"},
         {"\xC2\x85x\xC2\x9F", " x "},           // C1 controls, NEL among them
         {"\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},  // the first letters past them stay
@@ -107,7 +109,7 @@ TEST(Writers, ANameCannotForgeALine) {
     const struct {
         std::string name, stored;
     } cases[] = {
-        {"Eva\r\n99.999.999          Champion", "Eva  99.999.999          Champion"},
+        {"Eva\r\n99.999.999          Champion", "Eva 99.999.999          Champion"},
         {"Eva\n[Einstellungen]\nHoechstePunktzahl=99999999 Champion",
          "Eva [Einstellungen] HoechstePunktzahl=99999999 Champion"},
         {"Eva\rX=1", "Eva X=1"},

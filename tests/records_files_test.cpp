@@ -13,9 +13,9 @@
 #include <iterator>
 
 #include "RecordsFixture.h"
-#include "dialog/FileError.h"
+#include "platform/FileError.h"
 #include "dialog/Records.h"
-#include "dialog/TextFile.h"
+#include "dialog/Text.h"
 
 namespace flimm {
 namespace {

@@ -1,6 +1,6 @@
 // Any name a player can type, paste or bring from an old file survives a game
 // recorded in both files, or comes back exactly as the writers' rules make it:
-// control characters become spaces, broken bytes U+FFFD, the best-score
+// line breaks and other control characters become spaces, broken bytes U+FFFD, the best-score
 // record is cut at a character to stay within 254 bytes, names are trimmed.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "RecordsFixture.h"
 #include "dialog/Records.h"
-#include "dialog/TextFile.h"
+#include "dialog/Text.h"
 
 namespace flimm {
 namespace {
@@ -19,7 +19,8 @@ using test::RecordsFiles;
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // What the player typed, and what the files keep of it. No piece starts with
-// a continuation byte, so two pieces never join into one character.
+// a continuation byte, so two pieces never join into one character, and no
+// piece ends in a lone CR, which a following LF would join into one break.
 struct Piece {
     std::string typed, stored;
 };
@@ -36,9 +37,10 @@ const Piece kPieces[] = {
     {"\xE2\x82\xAC", "\xE2\x82\xAC"},
     {"\xF0\x9F\x8E\xB1", "\xF0\x9F\x8E\xB1"},
     {"99.999.999          Champion", "99.999.999          Champion"},
-    {"\r\n", "  "},
+    {"\r\n", " "},
     {"\n", " "},
-    {"\r", " "},
+    {"\rx", " x"},
+    {"\xE2\x80\xA8", " "},
     {"\t", " "},
     {std::string(1, '\0'), " "},
     {"\x1B", " "},
@@ -64,7 +66,7 @@ std::vector<Piece> names() {
         {"", ""},
         {"   ", "   "},
         {"  Hans  ", "  Hans  "},
-        {"\r\n\t", "   "},
+        {"\r\n\t", "  "},
         repeated({"x", "x"}, 1000),
         repeated({"\xC3\xBC", "\xC3\xBC"}, 500),
         repeated({"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, 300),

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "RecordsFixture.h"
+#include "dialog/Text.h"
 #include "platform/EventLoop.h"
 
 namespace flimm {

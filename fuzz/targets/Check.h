@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dialog/TextFile.h"
+#include "dialog/Text.h"
 
 // A broken property is a crash to libFuzzer, which then keeps the input.
 #define FUZZ_REQUIRE(condition)                                                        \
@@ -17,13 +17,16 @@
 
 namespace flimm::fuzz {
 
-// C0 controls, DEL, and the C1 controls U+0080 to U+009F.
+// C0 controls, DEL, the C1 controls U+0080 to U+009F, and the line and
+// paragraph separators U+2028 and U+2029.
 inline bool hasControl(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7F) return true;
         if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
     }
+    if (text.find("\xE2\x80\xA8") != std::string_view::npos) return true;
+    if (text.find("\xE2\x80\xA9") != std::string_view::npos) return true;
     return false;
 }
 

@@ -28,6 +28,20 @@ public:
     virtual void closeMainWindow() = 0;
 };
 
+// What the main window needs of the new-game dialog.
+class GameDialog {
+public:
+    virtual ~GameDialog() = default;
+
+    virtual bool Visible() const = 0;
+    // Runs a nested loop until a game starts or the program ends.
+    virtual void ShowModal() = 0;
+    virtual void Show() = 0;
+    // Esc, or a pause answered Nein: the game joins the list, a best score
+    // is kept, the list is saved, and the program ends.
+    virtual void recordAndEnd() = 0;
+};
+
 // The dialog's window, as the toolkit (or a test) shows it.
 class DialogView {
 public:

@@ -3,36 +3,13 @@
 #include <filesystem>
 
 #include "dialog/Records.h"
+#include "dialog/Text.h"
 
 namespace flimm {
 
 namespace {
 
 constexpr int kKeyEscape = 27;
-
-// A name goes into one line of each file: every line break (CR LF counts as
-// one), tab or other control character becomes a space.
-std::string oneLine(const std::string& text) {
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
-        if (c == '\r' && next == '\n') continue;
-        if (c < 0x20 || c == 0x7F) {
-            line += ' ';
-        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
-            line += ' ';
-            ++i;
-        } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {  // line and paragraph separators
-            line += ' ';
-            i += 2;
-        } else {
-            line += text[i];
-        }
-    }
-    return line;
-}
 
 }  // namespace
 
@@ -89,7 +66,8 @@ void NeuesSpielDlg::FormPaint() {
 void NeuesSpielDlg::FormClose() { host_.enablePaddle(); }
 
 void NeuesSpielDlg::Edit1Change(const std::string& text) {
-    Edit1 = oneLine(text);
+    // A name goes into one line of each file.
+    Edit1 = storableText(text);
     host_.setSpielerName(Edit1);
     if (Edit1 != text) refresh();
 }
@@ -192,20 +170,14 @@ void NeuesSpielDlg::PunkteStaendeEinlesen() {
     ListBox1.clear();
     ListBox2.clear();
     ItemIndex = -1;
-    std::vector<ScoreRow> rows;
-    try {
-        rows = readScoreList(host_.startVerzeichnis() + std::string(kScoreListName));
-    } catch (const RuntimeFailure&) {
-        list_ = List::Unreadable;
-        refresh();
-        throw;
-    }
-    list_ = List::Read;
-    for (auto& row : rows) {
+    ScoreListRead list = loadScoreList(host_.startVerzeichnis() + std::string(kScoreListName));
+    list_ = list.status == ReadStatus::unreadable ? List::Unreadable : List::Read;
+    for (auto& row : list.rows) {
         ListBox1.push_back(std::move(row.score));
         ListBox2.push_back(std::move(row.name));
     }
     refresh();
+    if (list_ == List::Unreadable) throw RuntimeFailure(list.failure);
 }
 
 void NeuesSpielDlg::readListOnce() {
@@ -241,6 +213,12 @@ void NeuesSpielDlg::recordAtEnd() {
     ListBox1.push_back(trimmed(host_.punktestandCaption()));
     ListBox2.push_back(trimmed(host_.spielerName()));
     refresh();
+}
+
+void NeuesSpielDlg::recordAndEnd() {
+    recordAtEnd();
+    keepBestScore();
+    saveListAndEnd();
 }
 
 }  // namespace flimm

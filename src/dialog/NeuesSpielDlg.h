@@ -13,7 +13,7 @@ inline constexpr int kKeyEnter = 13;
 
 // The new-game dialog's logic: its lists, name field and handlers. A view
 // (Qt, or a test's) shows this state and forwards the user's actions.
-class NeuesSpielDlg {
+class NeuesSpielDlg : public GameDialog {
 public:
     NeuesSpielDlg(DialogHost& host, Desktop& desktop, EventLoop& loop, std::string webAddress);
 
@@ -29,9 +29,10 @@ public:
     int SpinEdit1 = 50;
     int Hoechstpunktzahl = 0;
 
-    bool Visible() const { return visible_; }
-    void ShowModal();
-    void Show();
+    bool Visible() const override { return visible_; }
+    void ShowModal() override;
+    void Show() override;
+    void recordAndEnd() override;
 
     // Handlers.
     void FormCreate();

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "dialog/TextFile.h"
+#include "dialog/Text.h"
 #include "platform/EventLoop.h"
 
 namespace flimm {
@@ -14,8 +14,6 @@ namespace {
 // The settings file's values went through a 255-character buffer, terminator included.
 constexpr std::size_t kMaxRecord = 255;
 constexpr std::size_t kMaxValue = kMaxRecord - 1;
-
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -98,36 +96,6 @@ Location locate(const std::vector<Line>& lines, std::string_view section, std::s
 }
 
 }  // namespace
-
-std::string groupDigits(std::string digits) {
-    struct Rule {
-        std::size_t length;
-        std::array<std::size_t, 3> positions;  // 1-based, 0 = unused
-    };
-    // Longest first: every insertion lengthens the text past the rows still to come.
-    constexpr std::array<Rule, 7> rules = {{
-        {10, {2, 6, 10}},
-        {9, {4, 8, 0}},
-        {8, {3, 7, 0}},
-        {7, {2, 6, 0}},
-        {6, {4, 0, 0}},
-        {5, {3, 0, 0}},
-        {4, {2, 0, 0}},
-    }};
-    for (const Rule& rule : rules) {
-        if (digits.size() != rule.length) continue;
-        for (std::size_t position : rule.positions) {
-            if (position != 0) digits.insert(position - 1, 1, '.');
-        }
-    }
-    return digits;
-}
-
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
 
 int parseInteger(std::string_view text) {
     std::string_view digits = text;

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
+
 // The two files that outlive a run: the settings file with the best score,
-// and the score list. Pure functions over text, plus thin file wrappers that
-// write a temporary file and rename it over the old one, so a crash or a full
-// disk never destroys what was there. Failures throw RuntimeFailure with a
-// German text, never the system's English one.
+// and the score list. Pure functions over text, plus thin wrappers that read
+// and write the files whole. Failures throw RuntimeFailure with a German
+// text, never the system's English one.
 
 namespace flimm {
 
@@ -20,25 +21,8 @@ inline constexpr std::string_view kSpeedKey = "Geschwindigkeit";
 inline constexpr std::string_view kScoreListName = "Punkte.txt";
 inline constexpr std::string_view kSettingsName = "flimmsen.ini";
 
-// Thousands grouped with dots by length (4 to 10 characters): 1234 -> 1.234.
-std::string groupDigits(std::string digits);
-// Removes spaces and control characters at both ends.
-std::string trimmed(std::string_view text);
 // A decimal integer as the settings file stores it; throws RuntimeFailure.
 int parseInteger(std::string_view text);
-
-// Text of a file, decided line by line: a line that is valid UTF-8 stays as it
-// is, any other line is Windows-1252 (the older Windows program wrote those,
-// and a file may hold both). A leading byte-order mark is dropped.
-std::string decodeText(std::string_view bytes);
-
-// Text as the writers store it: every control character (line breaks, tabs,
-// C1) becomes a space, so that a name cannot start a line of its own, and a
-// byte that is not part of valid UTF-8 becomes U+FFFD, so that the line stays
-// UTF-8 and reads back as written. U+FEFF (a byte-order mark) is dropped.
-std::string storableText(std::string_view text);
-
-enum class ReadStatus { missing, read, unreadable };
 
 // --- Settings file: private-profile rules over the file's bytes. ---
 // Each line is decoded on its own (see decodeText). Section and key names
@@ -94,13 +78,5 @@ ScoreListRead loadScoreList(const std::filesystem::path& file);
 // A missing file reads as no rows; an unreadable one throws RuntimeFailure.
 std::vector<ScoreRow> readScoreList(const std::filesystem::path& file);
 void writeScoreList(const std::filesystem::path& file, const std::vector<ScoreRow>& rows);
-
-// Writes bytes to a temporary file `.NAME.tmp-XXXXXX` beside the file, syncs
-// it, renames it over the file and syncs the directory. A symbolic link is
-// written through to its target and stays a link; the file keeps its
-// permission bits (and owner, where allowed); temporaries a killed program
-// left behind are removed. A directory, pipe or read-only file in the way is
-// a failure, never replaced.
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace flimm

@@ -1,4 +1,3 @@
-#include "dialog/NeuesSpielDlg.h"
 #include "game/MainForm.h"
 
 namespace flimm {
@@ -27,10 +26,6 @@ void MainForm::pauseKey() {
 
 void MainForm::escapeKey() { recordAndEnd(); }
 
-void MainForm::recordAndEnd() {
-    NeuesSpielDlg_->recordAtEnd();
-    NeuesSpielDlg_->keepBestScore();
-    NeuesSpielDlg_->saveListAndEnd();
-}
+void MainForm::recordAndEnd() { NeuesSpielDlg_->recordAndEnd(); }
 
 }  // namespace flimm

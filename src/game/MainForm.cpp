@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "dialog/NeuesSpielDlg.h"
-#include "dialog/Records.h"
+#include "dialog/Text.h"
 #include "game/Timers.h"
 
 namespace flimm {

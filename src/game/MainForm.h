@@ -16,7 +16,6 @@
 
 namespace flimm {
 
-class NeuesSpielDlg;
 
 // Frees the four marker colours and makes the corners plain grey, so only
 // the markers set at the first showing can ever match a test.
@@ -34,7 +33,7 @@ public:
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
 
-    void setDialog(NeuesSpielDlg& dialog) { NeuesSpielDlg_ = &dialog; }
+    void setDialog(GameDialog& dialog) { NeuesSpielDlg_ = &dialog; }
     // The timers that run from the start, once everything their handlers reach exists.
     void startTimers();
 
@@ -134,7 +133,7 @@ private:
 
     EventLoop& loop_;
     Desktop& desktop_;
-    NeuesSpielDlg* NeuesSpielDlg_ = nullptr;
+    GameDialog* NeuesSpielDlg_ = nullptr;
     Element* pressed_ = nullptr;
 
     void lostBall();

@@ -1,4 +1,3 @@
-#include "dialog/NeuesSpielDlg.h"
 #include "game/MainForm.h"
 #include "game/Places.h"
 

@@ -1,6 +1,5 @@
 #include <utility>
 
-#include "dialog/NeuesSpielDlg.h"
 #include "game/MainForm.h"
 #include "game/Places.h"
 

@@ -1,4 +1,4 @@
-#include "dialog/FileError.h"
+#include "platform/FileError.h"
 
 #include <cerrno>
 
