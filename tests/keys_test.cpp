@@ -55,7 +55,7 @@ TEST_F(KeysTest, PauseAnsweredNoRecordsTheGameAtTheEndAndEnds) {
     EXPECT_EQ(dialog().ListBox1.back(), "0");
     EXPECT_EQ(dialog().ListBox2.back(), "Eva");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "flimmsen.ini"));
-    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "0" + std::string(10, ' ') + "Eva\r\n");
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "0          Eva\r\n");
     EXPECT_TRUE(game().TimerPause.Enabled());
 }
 

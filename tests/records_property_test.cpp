@@ -101,7 +101,7 @@ TEST_F(RecordsFiles, EveryNameSurvivesAGameRecordedInBothFiles) {
     for (const Piece& name : names()) {
         const int score = scores[round++ % std::size(scores)];
         const std::string digits = std::to_string(score);
-        const std::string shown = "'" + testing::PrintToString(name.typed) + "'";
+        const std::string shown = std::string("'").append(testing::PrintToString(name.typed)).append("'");
 
         put(ini, others);
         keepBestScore(ini, score, 0, name.typed);

@@ -166,7 +166,9 @@ std::string withProfileString(std::string_view content, std::string_view section
     if (at.section == Location::none) {
         result += profile.body;
         if (!profile.body.empty() && profile.body.back() != '\n' && profile.body.back() != '\r') result += "\r\n";
-        result += "[" + std::string(section) + "]\r\n" + std::string(key) + "=" + storableText(value) + "\r\n";
+        // Appended piece by piece: GCC 12 misreads "[" + std::string as an overlapping copy (-Wrestrict).
+        result.append("[").append(section).append("]\r\n").append(key).append("=");
+        result.append(storableText(value)).append("\r\n");
         return result;
     }
     // An existing key keeps the spelling the file gave it.

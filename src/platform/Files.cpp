@@ -101,7 +101,8 @@ std::filesystem::path linkTarget(const std::filesystem::path& file) {
 }
 
 std::string temporaryPrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".tmp-";
+    std::string prefix = ".";  // not "." + string: GCC 12 takes that for an overlapping copy (-Wrestrict)
+    return prefix.append(target.filename().string()).append(".tmp-");
 }
 
 // Temporaries a killed program left behind. One still locked belongs to a
