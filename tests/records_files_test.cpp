@@ -94,7 +94,7 @@ TEST_F(RecordsFiles, AListThePlayerMayNotReadIsUnreadable) {
         ScoreListRead result = loadScoreList(list);
         return statusName(result.status) + " " + result.failure;
     });
-    if (!answer) GTEST_SKIP() << "cannot drop root";
+    ASSERT_TRUE(answer) << "could not run as the user nobody";
     EXPECT_EQ(*answer, "unreadable Die Datei " + list.string() + " kann nicht gelesen werden: keine Berechtigung.");
 }
 
@@ -207,7 +207,7 @@ TEST_F(RecordsFiles, AWriteNeverReplacesWhatIsNotAFileItMayWrite) {
         writeScoreList(target, {});
         return std::string("written");
     });
-    if (!answer) GTEST_SKIP() << "cannot drop root";
+    ASSERT_TRUE(answer) << "could not run as the user nobody";
     EXPECT_EQ(*answer, "Die Datei " + target.string() + " konnte nicht geschrieben werden: keine Berechtigung.");
     EXPECT_EQ(get(target), "1.000 Eva\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"Punkte.txt"});
@@ -230,7 +230,7 @@ TEST_F(RecordsFiles, AWriteIntoAReadOnlyDirectoryKeepsTheOldFile) {
         }
         return failures;
     });
-    if (!answer) GTEST_SKIP() << "cannot drop root";
+    ASSERT_TRUE(answer) << "could not run as the user nobody";
     EXPECT_EQ(*answer, "Die Datei " + ini.string() + " konnte nicht geschrieben werden: keine Berechtigung.\n" +
                            "Die Datei " + path("Punkte.txt").string() +
                            " konnte nicht geschrieben werden: keine Berechtigung.\n");
