@@ -45,8 +45,12 @@ launch() {
     /usr/bin/time -f '%e s elapsed, %U s user, %S s system, %P of one core' -o "$work/time.txt" "$binary" &
     pids+=($!)
     program=$!
+    await_dialog
+}
+
+# Waits for the table and, half a second after it, the dialog.
+await_dialog() {
     wait_for 20 xdotool search --onlyvisible --name '^Flimmsrund 2.5$' || fail "main window never appeared"
-    # The table and, half a second after it, the dialog.
     wait_for 20 bash -c '[ "$(xdotool search --onlyvisible --classname flimmsrund | wc -l)" -ge 2 ]' ||
         fail "the dialog never appeared"
     sleep 0.5

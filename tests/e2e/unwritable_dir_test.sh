@@ -23,10 +23,7 @@ cd "$dir"
 "${as_player[@]}" env DISPLAY="$DISPLAY" HOME="$HOME" "$binary" 2>/dev/null &
 pids+=($!)
 program=$!
-wait_for 20 xdotool search --onlyvisible --name '^Flimmsrund 2.5$' || fail "main window never appeared"
-wait_for 20 bash -c '[ "$(xdotool search --onlyvisible --classname flimmsrund | wc -l)" -ge 2 ]' ||
-    fail "the dialog never appeared"
-sleep 0.5
+await_dialog
 start_game "Eva"
 sleep 1
 xdotool key Escape
