@@ -2,9 +2,9 @@
 # The icons installed into the hicolor theme: each in a directory the theme
 # lists and named after the application; each bitmap exactly the size the
 # theme gives its directory, opaque and not one flat colour.
-# Usage: icons.sh PREFIX APP_ID
+# Usage: icons.sh INSTALLED_HICOLOR_DIRECTORY APP_ID
 set -euo pipefail
-icons="$1/share/icons/hicolor"
+icons=$1
 id=$2
 theme=/usr/share/icons/hicolor/index.theme
 [ -f "$theme" ] || { echo "FAIL: no hicolor theme at $theme"; exit 1; }
