@@ -23,13 +23,7 @@ QImage placeholder(int width, int height) {
 
 Art::Art(std::string directory) : directory_(std::move(directory)) {}
 
-std::string Art::defaultDirectory() {
-#ifdef FLIMM_ART_DIR
-    return FLIMM_ART_DIR;
-#else
-    return "art";
-#endif
-}
+std::string Art::defaultDirectory() { return ":/art"; }
 
 const QImage& Art::picture(const std::string& name, int width, int height, bool keyed) {
     auto key = std::make_tuple(name, width, height, keyed);

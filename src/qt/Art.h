@@ -13,7 +13,7 @@ namespace flimm {
 // sizes the elements have, once each.
 class Art {
 public:
-    // The art folder of the source tree (FLIMM_ART_DIR) unless told otherwise.
+    // The pictures built into the program unless told otherwise.
     explicit Art(std::string directory = defaultDirectory());
 
     static std::string defaultDirectory();

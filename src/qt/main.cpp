@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "game/Program.h"
+#include "qt/AboutPage.h"
 #include "qt/Art.h"
 #include "qt/ArtPictures.h"
 #include "qt/DialogWindow.h"
@@ -15,7 +16,7 @@ namespace {
 
 std::string webAddress() {
     std::string configured = FLIMM_WEB_ADDRESS;
-    return configured.empty() ? flimm::Art::defaultDirectory() + "/about.html" : configured;
+    return configured.empty() ? flimm::aboutPageFile(QCoreApplication::applicationDirPath()).toStdString() : configured;
 }
 
 }  // namespace
@@ -23,6 +24,7 @@ std::string webAddress() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Flimmsrund");
+    QApplication::setDesktopFileName(FLIMM_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);  // only the main window's close ends the program
 
     flimm::QtEventLoop loop;

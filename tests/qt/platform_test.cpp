@@ -538,11 +538,13 @@ TEST(QtArt, ConvertsToTheGamesPixelsAndBack) {
     EXPECT_EQ(toImage(q).at(2, 1), 0x000780FAu);
 }
 
-TEST(QtArt, EveryPictureOfTheGameLoads) {
-    const QDir dir(QString::fromStdString(Art::defaultDirectory()));
-    const QStringList files = dir.entryList({"*.svg"}, QDir::Files);
-    ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
-    for (const QString& file : files) EXPECT_TRUE(QSvgRenderer(dir.filePath(file)).isValid()) << file.toStdString();
+TEST(QtArt, EveryPictureOfTheSourceTreeIsBuiltInAndLoads) {
+    const QStringList source = QDir(FLIMM_SOURCE_ART_DIR).entryList({"*.svg"}, QDir::Files);
+    const QDir builtIn(QString::fromStdString(Art::defaultDirectory()));
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(builtIn.entryList({"*.svg"}, QDir::Files).join(' ').toStdString(), source.join(' ').toStdString());
+    for (const QString& file : source)
+        EXPECT_TRUE(QSvgRenderer(builtIn.filePath(file)).isValid()) << file.toStdString();
 }
 
 }  // namespace
