@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once as released, once under the address and
-# undefined-behaviour sanitizers.
+# Builds and runs every test, warnings as errors: once as released, once under
+# the address (with leak checks) and undefined-behaviour sanitizers.
 source "$(dirname "$0")/scripts/setup.sh"
 ensure_packages
-build "$top/build"
+build "$top/build" -DFLIMM_WERROR=ON -DFLIMM_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure -j "$(nproc)")
-build "$top/build-asan" -DFLIMM_SANITIZE=ON -DFLIMM_BENCH=OFF
-(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" -E '^e2e_')
+build "$top/build-asan" -DFLIMM_WERROR=ON -DFLIMM_SANITIZE=ON
+# Leaks that belong to the system's libraries are listed, each with its reason, in the suppressions.
+(cd "$top/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/leaks.supp:print_suppressions=0" \
+        ctest --output-on-failure -j "$(nproc)" -E '^(e2e_|install_)')
