@@ -44,6 +44,10 @@ HelpDocument::HelpDocument(const QString& html, PictureSource& pictures) {
     document_.setUseDesignMetrics(true);
     QFont font(kFamily);
     font.setPointSizeF(10);
+    // Any letter spacing keeps Qt from joining "ff" into one glyph, which a
+    // reader's search and copy would not find as two letters; 1/64 pixel is
+    // the least that Qt does not round away.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
     document_.setDefaultFont(font);
     document_.setHtml(html);
     if (title().isEmpty()) throw std::runtime_error("the help source has no <title>");
