@@ -128,7 +128,8 @@ std::vector<Part> partsOf(QTextFrame* root) {
 }
 
 bool breaksBefore(const Part& part) {
-    const auto policy = part.frame ? part.frame->frameFormat().pageBreakPolicy() : part.block.blockFormat().pageBreakPolicy();
+    const auto policy =
+        part.frame ? part.frame->frameFormat().pageBreakPolicy() : part.block.blockFormat().pageBreakPolicy();
     return (policy & QTextFormat::PageBreak_AlwaysBefore) != 0;
 }
 
@@ -248,7 +249,8 @@ void HelpDocument::writePdf(const QString& path, const QString& creator) const {
         painter.setFont(footerFont);
         const QRectF label = footer.adjusted(0, 2 * kPerMm * scale, 0, 0);
         painter.drawText(label, Qt::AlignLeft | Qt::AlignTop, title());
-        painter.drawText(label, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages));
+        painter.drawText(label, Qt::AlignRight | Qt::AlignTop,
+                         QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages));
     }
     if (!painter.end()) throw std::runtime_error("cannot write " + text(path));
 }

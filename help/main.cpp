@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
         const flimm::HelpDocument help(html, pictures);
         // Never leave a half-written document behind for the build to take as done.
         const QString partial = output + ".part";
-        help.writePdf(partial, QStringLiteral("Flimmsrund 2.5, help_writer aus %1").arg(QFileInfo(source).fileName()));
+        const QString creator = QStringLiteral("Flimmsrund 2.5, help_writer aus %1").arg(QFileInfo(source).fileName());
+        help.writePdf(partial, creator);
         QFile::remove(output);
         if (!QFile::rename(partial, output)) throw std::runtime_error("cannot write " + output.toStdString());
         std::printf("%s: %d pages\n", qPrintable(output), help.pageCount());

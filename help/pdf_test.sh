@@ -50,7 +50,10 @@ text)
         "Liste löschen" "Abbrechen" "10.000 Punkte" "Seite 1 von"; do
         grep -qF -- "$phrase" <<<"$text" || fail "text lacks '$phrase'"
     done
-    if grep -q $'\xef\xbf\xbd\|\xef\xac[\x80-\x86]' <<<"$text"; then fail "replacement or ligature characters in the text"; fi
+    # U+FFFD, or a ligature glyph U+FB00..U+FB06, byte for byte.
+    if LC_ALL=C grep -q $'\xef\xbf\xbd\|\xef\xac[\x80-\x86]' <<<"$text"; then
+        fail "replacement or ligature characters in the text"
+    fi
     ;;
 pictures)
     # page, type, width of every picture (masks are not pictures).

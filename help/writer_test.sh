@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The page (1, 2, ...) of the first line that holds a word.
 page_of() {
-    awk -v RS='\f' -v word="$1" '{ n = split($0, w, /[ \n]+/); for (k = 1; k <= n; ++k) if (w[k] == word) { print NR; exit } }' <<<"$text"
+    awk -v RS='\f' -v word="$1" '
+        { n = split($0, w, /[ \n]+/); for (k = 1; k <= n; ++k) if (w[k] == word) { print NR; exit } }' <<<"$text"
 }
 
 page() {  # HTML-BODY [TITLE]
@@ -39,7 +40,8 @@ EOF
     grep -q "GibtEsNicht" "$work/missing_drawing.log" || fail "missing_drawing: the message does not name the picture"
     # And the good case beside them, so the rejections are not a broken writer.
     page '<p>Text <img src="art:Kugel"></p>' >"$work/good.html"
-    "$writer" "$work/good.html" "$art" "$work/good.pdf" >"$work/good.log" 2>&1 || fail "good: rejected: $(cat "$work/good.log")"
+    "$writer" "$work/good.html" "$art" "$work/good.pdf" >"$work/good.log" 2>&1 ||
+        fail "good: rejected: $(cat "$work/good.log")"
     ;;
 keeps_together)
     # Units that must not be parted, each after a run of one-line paragraphs
