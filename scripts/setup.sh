@@ -6,7 +6,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanberra-dev libasound2-dev
           libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sound-theme-freedesktop
           xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev
-          desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount)
+          desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount
+          poppler-utils)
 
 ensure_packages() {
     local missing=()
@@ -24,10 +25,15 @@ ensure_packages() {
     fi
 }
 
-# build DIR [cmake options...]
-build() {
+# configure DIR [cmake options...]
+configure() {
     local dir=$1
     shift
     cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# build DIR [cmake options...]: everything.
+build() {
+    configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
