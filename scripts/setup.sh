@@ -5,7 +5,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanberra-dev libasound2-dev
           libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sound-theme-freedesktop
-          xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev)
+          xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev qt6-wayland)
 
 ensure_packages() {
     local missing=()
