@@ -172,7 +172,8 @@ RoundArt roundArt(Art& art, const RoundImage& c, qreal ratio) {
     const Image& picture = c.picture();
     if (c.art.empty() || c.hasDrawing() || picture.empty() || t.width <= 0 || t.height <= 0) return {};
     const QImage& image = art.picture(c.art, picture.width, picture.height, false, ratio);
-    const QRect target(qRound(t.left * ratio), qRound(t.top * ratio), qRound(t.width * ratio), qRound(t.height * ratio));
+    const QRect target(qRound(t.left * ratio), qRound(t.top * ratio), qRound(t.width * ratio),
+                       qRound(t.height * ratio));
     return {&image, target, c.Transparent(), image.pixel(0, image.height() - 1), c.background};
 }
 
@@ -206,7 +207,8 @@ void TableView::drawRound(QPainter& painter, const RoundImage& c) {
             const int tableY = y * c.Height / size.height();
             for (int x = 0; x < size.width(); ++x) {
                 Color shown = crisp.image ? crisp.colorAt(x, y) : c.shownColorAt(x * c.Width / size.width(), tableY);
-                if (shown == kNoColor) shown = c.pictureColorAt(x * c.Width / size.width(), tableY);  // the rim
+                // The rim, for the smooth edge.
+                if (shown == kNoColor) shown = c.pictureColorAt(x * c.Width / size.width(), tableY);
                 row[x] = qPremultiply(qRgba(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF, cover[x]));
             }
         }
