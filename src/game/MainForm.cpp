@@ -12,8 +12,8 @@ MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
     ImageOriginalBild = pictures.load("ImageOriginal", scene.ImageOriginal.Width, scene.ImageOriginal.Height);
     cleanDiscPicture(ImageOriginalBild);
     scene.ImageWindow1.setPicture(ImageOriginalBild);
-    scene.Spiegel.setPicture(pictures.load("Spiegel", 122, 57));
-    scene.Kugel.setPicture(pictures.load("Kugel", 32, 30));
+    scene.Spiegel.setPicture(pictures.load(scene.Spiegel.art, 122, 57));
+    scene.Kugel.setPicture(pictures.load(scene.Kugel.art, 32, 30));
     for (const TimerDesign& design : kTimerDesign) {
         Timer& timer = this->*design.timer;
         // Two pointers fit in the handler's own storage: no allocation per tick.

@@ -32,6 +32,9 @@ Scene::Scene() {
     Kugel.setTransparent(true);
     Kugel.Round = true;
     Kugel.keyed = true;
+    // Their pictures are these pieces of art as drawn; the disc's is the game's own.
+    Spiegel.art = "Spiegel";
+    Kugel.art = "Kugel";
     lastBall_ = Kugel.bounds();
     lastMirror_ = Spiegel.bounds();
 }

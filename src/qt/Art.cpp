@@ -25,14 +25,14 @@ Art::Art(std::string directory) : directory_(std::move(directory)) {}
 
 std::string Art::defaultDirectory() { return ":/art"; }
 
-const QImage& Art::picture(const std::string& name, int width, int height, bool keyed) {
-    auto key = std::make_tuple(name, width, height, keyed);
+const QImage& Art::picture(const std::string& name, int width, int height, bool keyed, qreal ratio) {
+    auto key = std::make_tuple(name, width, height, keyed, ratio);
     auto found = cache_.find(key);
-    if (found == cache_.end()) found = cache_.emplace(std::move(key), render(name, width, height, keyed)).first;
+    if (found == cache_.end()) found = cache_.emplace(std::move(key), render(name, width, height, keyed, ratio)).first;
     return found->second;
 }
 
-QImage Art::render(const std::string& name, int width, int height, bool keyed) const {
+QImage Art::render(const std::string& name, int width, int height, bool keyed, qreal ratio) const {
     if (width <= 0 || height <= 0) return {};
     const QString path = QString::fromStdString(directory_ + "/" + name + ".svg");
     QSvgRenderer renderer;
@@ -40,17 +40,19 @@ QImage Art::render(const std::string& name, int width, int height, bool keyed) c
         qWarning("picture %s missing or unreadable", qPrintable(path));
         return placeholder(width, height);
     }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // From the drawing at the screen's resolution: a bitmap scaled up would blur.
+    QImage image(qRound(width * ratio), qRound(height * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
     if (keyed) {
-        const QRgb key = image.pixel(0, height - 1);
-        for (int y = 0; y < height; ++y) {
+        const QRgb key = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < image.width(); ++x)
                 if (row[x] == key) row[x] = 0;
         }
     }

@@ -19,17 +19,18 @@ public:
     static std::string defaultDirectory();
     const std::string& directory() const { return directory_; }
 
-    // Exactly width x height, ARGB32 premultiplied, on opaque white. Keyed:
+    // Exactly width x height in device-independent pixels, rendered at the
+    // given device pixel ratio; ARGB32 premultiplied, on opaque white. Keyed:
     // every pixel of the bottom-left pixel's colour is transparent. A missing
     // or broken file gives a magenta frame of the same size. The reference
     // stays valid as long as the Art does.
-    const QImage& picture(const std::string& name, int width, int height, bool keyed);
+    const QImage& picture(const std::string& name, int width, int height, bool keyed, qreal ratio = 1);
 
 private:
-    QImage render(const std::string& name, int width, int height, bool keyed) const;
+    QImage render(const std::string& name, int width, int height, bool keyed, qreal ratio) const;
 
     std::string directory_;
-    std::map<std::tuple<std::string, int, int, bool>, QImage> cache_;
+    std::map<std::tuple<std::string, int, int, bool, qreal>, QImage> cache_;
 };
 
 // Pixels as the game reads them (0x00BBGGRR); transparency is dropped.

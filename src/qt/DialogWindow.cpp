@@ -75,8 +75,8 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
 
     link_ = new QLabel(this);
     link_->setGeometry(0, 483, 392, 27);
-    link_->setPixmap(QPixmap::fromImage(art.picture("LinkStreifen", 400, 23, false)));
-    link_->setScaledContents(true);
+    // Drawn at the strip's size and the screen's resolution, not scaled into it.
+    link_->setPixmap(QPixmap::fromImage(art.picture("LinkStreifen", 392, 27, false, devicePixelRatioF())));
     link_->setToolTip(QString::fromUtf8("Hier gehts zur Seite von Quirlwerk im Internet"));
     link_->setCursor(Qt::PointingHandCursor);
     link_->installEventFilter(this);

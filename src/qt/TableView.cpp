@@ -124,7 +124,7 @@ const QImage& TableView::pictureOf(const Element& element) {
     // A picture keeps its own size when another element's art is copied in.
     const auto known = pictureSizes_.find(element.art);
     const Size size = known != pictureSizes_.end() ? known->second : Size{element.Width, element.Height};
-    return art_.picture(element.art, size.width, size.height, element.keyed);
+    return art_.picture(element.art, size.width, size.height, element.keyed, devicePixelRatioF());
 }
 
 void TableView::drawElement(QPainter& painter, const Element& e) {
@@ -141,9 +141,49 @@ void TableView::drawElement(QPainter& painter, const Element& e) {
     painter.drawImage(QPoint(e.Left, e.Top), pictureOf(e));
 }
 
+namespace {
+
+// A round control's own picture from its art at the screen's resolution,
+// fitted into its place as the control fits its picture: at ratio 1 exactly
+// the pixels the game reads.
+struct RoundArt {
+    const QImage* image = nullptr;
+    QRect target;  // device pixels
+    bool transparent = false;
+    QRgb key = 0;
+    Color background = 0;
+
+    Color colorAt(int x, int y) const {
+        if (!target.contains(x, y)) return background;
+        const auto sample = [](int offset, int size, int to) {
+            return static_cast<int>((2LL * offset + 1) * size / (2LL * to));
+        };
+        const QRgb c = image->pixel(sample(x - target.left(), image->width(), target.width()),
+                                    sample(y - target.top(), image->height(), target.height()));
+        if (transparent && c == key) return background;
+        return rgb(qRed(c), qGreen(c), qBlue(c));
+    }
+};
+
+// None for a control showing a drawing, or a picture that is the game's own
+// (the disc): those exist in table pixels only.
+RoundArt roundArt(Art& art, const RoundImage& c, qreal ratio) {
+    const Rect t = c.TargetRect();
+    const Image& picture = c.picture();
+    if (c.art.empty() || c.hasDrawing() || picture.empty() || t.width <= 0 || t.height <= 0) return {};
+    const QImage& image = art.picture(c.art, picture.width, picture.height, false, ratio);
+    const QRect target(qRound(t.left * ratio), qRound(t.top * ratio), qRound(t.width * ratio),
+                       qRound(t.height * ratio));
+    return {&image, target, c.Transparent(), image.pixel(0, image.height() - 1), c.background};
+}
+
+}  // namespace
+
 void TableView::drawRound(QPainter& painter, const RoundImage& c) {
     RoundLook& look = roundCache_[&c];
-    const QSize size(c.Width, c.Height);
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qRound(c.Width * ratio), qRound(c.Height * ratio));  // device pixels
+    if (size.isEmpty()) return;
     if (look.shape.size() != size) {
         // The ellipse as coverage, drawn once per size.
         look.shape = QImage(size, QImage::Format_Alpha8);
@@ -152,7 +192,7 @@ void TableView::drawRound(QPainter& painter, const RoundImage& c) {
         shape.setRenderHint(QPainter::Antialiasing);
         shape.setPen(Qt::NoPen);
         shape.setBrush(Qt::black);
-        shape.drawEllipse(QRectF(QPointF(0, 0), size));
+        shape.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)));
         look.image = QImage();
     }
     if (look.image.isNull() || look.revision != c.revision()) {
@@ -160,15 +200,19 @@ void TableView::drawRound(QPainter& painter, const RoundImage& c) {
         // through a clip path, every frame of the ball would blend span by
         // span, and Qt hands that many spans to its thread pool.
         look.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < c.Height; ++y) {
+        const RoundArt crisp = roundArt(art_, c, ratio);
+        for (int y = 0; y < size.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(look.image.scanLine(y));
             const uchar* cover = look.shape.constScanLine(y);
-            for (int x = 0; x < c.Width; ++x) {
-                Color shown = c.shownColorAt(x, y);
-                if (shown == kNoColor) shown = c.pictureColorAt(x, y);  // the rim, for the smooth edge
+            const int tableY = y * c.Height / size.height();
+            for (int x = 0; x < size.width(); ++x) {
+                Color shown = crisp.image ? crisp.colorAt(x, y) : c.shownColorAt(x * c.Width / size.width(), tableY);
+                // The rim, for the smooth edge.
+                if (shown == kNoColor) shown = c.pictureColorAt(x * c.Width / size.width(), tableY);
                 row[x] = qPremultiply(qRgba(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF, cover[x]));
             }
         }
+        look.image.setDevicePixelRatio(ratio);
         look.revision = c.revision();
     }
     painter.drawImage(QPoint(c.Left, c.Top), look.image);

@@ -10,6 +10,7 @@
 #include "qt/DialogWindow.h"
 #include "qt/QtDesktop.h"
 #include "qt/QtEventLoop.h"
+#include "qt/Startup.h"
 #include "qt/TableView.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string webAddress() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const auto app = flimm::startQt(argc, argv);  // XWayland on Wayland; no X server: one German line
+    if (!app) return 1;
     QApplication::setApplicationName("Flimmsrund");
     QApplication::setDesktopFileName(FLIMM_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);  // only the main window's close ends the program

@@ -18,12 +18,13 @@ fail() {
     exit 1
 }
 
+# start_x [WIDTHxHEIGHT]: 1280x1024 unless told.
 start_x() {
     for n in $(seq 90 140); do
         [ -e "/tmp/.X$n-lock" ] && continue
         # -noreset: otherwise the server resets when the probe below
         # disconnects, and a client connecting in that moment fails.
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         pids+=($!)
         export DISPLAY=":$n"
         for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done

@@ -7,8 +7,14 @@ from the X screen with Xlib.
   play_table.py shots SECONDS NAME DIR  plays and saves the first frames that
                                         show a lit bumper, the leaning balloon
                                         and the tunnel banner
+  play_table.py catch SECONDS NAME N    checks that the pointer is held at the
+                                        paddle's stops, then plays until the
+                                        paddle has caught the ball N times
 
-The game is started here: the program must show its first dialog."""
+The game is started here: the program must show its first dialog. Under
+QT_SCALE_FACTOR (a whole number) every table pixel is that many screen pixels
+across; the table is read one screen pixel per table pixel."""
+import os
 import random
 import struct
 import subprocess
@@ -19,6 +25,7 @@ import zlib
 import xscreen
 
 
+SCALE = round(float(os.environ.get("QT_SCALE_FACTOR") or 1))
 TABLE_W, TABLE_H = 800, 760
 BALL_W, BALL_H = 32, 30
 SERVE = (386, 234)          # where every ball is served
@@ -35,7 +42,14 @@ class Frame:
     """BGRX pixels of a screen rectangle."""
 
     def __init__(self, left, top, width, height):
-        self.data, self.stride = xscreen.grab(left, top, width, height)
+        self.data, self.stride = xscreen.grab(left * SCALE, top * SCALE, width * SCALE, height * SCALE)
+        if SCALE > 1:
+            # The top-left screen pixel of each table pixel: wherever the game
+            # draws a picture, it shows the same pixels.
+            words, per_row = memoryview(self.data).cast("I"), self.stride // 4
+            self.data = b"".join(words[y * SCALE * per_row:y * SCALE * per_row + width * SCALE:SCALE].tobytes()
+                                 for y in range(height))
+            self.stride = 4 * width
         self.left, self.top, self.width, self.height = left, top, width, height
 
     def row(self, y, x0=0, x1=None):
@@ -97,6 +111,19 @@ def overlaps(a, b):
 
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def mousemove(x, y):
+    """To a table pixel."""
+    xdotool("mousemove", x * SCALE, y * SCALE)
+
+
+def pointer():
+    """Where the pointer is, in screen pixels."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], stdout=subprocess.PIPE, text=True,
+                         check=True).stdout
+    place = dict(line.split("=", 1) for line in out.split())
+    return int(place["X"]), int(place["Y"])
 
 
 def dialog_shown():
@@ -297,7 +324,7 @@ class Player:
     def move(self, x):
         x = max(PADDLE_MIN, min(PADDLE_MAX, x))
         if x != self.x:
-            xdotool("mousemove", x, PADDLE_TOP)
+            mousemove(x, PADDLE_TOP)
             self.x = x
 
     def step(self, ball, now):
@@ -435,8 +462,60 @@ def shots(seconds, name, directory):
     return 0 if not missing else 1
 
 
+def held_at_stops(player):
+    """Pushed past either stop, the pointer is put back at the paddle's end
+    there, in screen pixels: the table's times the scale."""
+    problems = []
+    for push, stop in ((TABLE_W, PADDLE_MAX), (0, PADDLE_MIN)):
+        mousemove(push, PADDLE_TOP)
+        time.sleep(0.2)
+        at, expected = pointer(), (stop * SCALE, PADDLE_TOP * SCALE)
+        if at != expected:
+            problems.append("pushed to %d, the pointer stands at %s, not at %s" % (push, at, expected))
+    player.x = None
+    return problems
+
+
+def catch(seconds, name, wanted):
+    """A catch: the ball seen on the paddle, then higher within a second. A
+    new serve comes only after three seconds without a ball."""
+    player = Player(name)
+    player.start_game(first=True)
+    if player.template is None:
+        print("problem: the ball was not seen at the serve")
+        return 1
+    problems = held_at_stops(player)
+    catches, frames, landed = 0, 0, None  # when and how low the ball last lay on the paddle
+    start = time.monotonic()
+    while time.monotonic() - start < seconds and catches < wanted:
+        now = time.monotonic()
+        ball = find_ball(table(), player.template)
+        frames += 1
+        if ball is not None:
+            centre = ball[0] + BALL_W // 2
+            on_paddle = player.x is not None and player.x <= centre <= player.x + PADDLE_W
+            if on_paddle and ball[1] + BALL_H >= PADDLE_TOP - 10:
+                landed = (now, ball[1])
+            elif landed is not None and now - landed[0] < 1.0 and ball[1] < landed[1] - 100:
+                catches += 1
+                landed = None
+        player.step(ball, now)
+        if player.restart_if_over(now):
+            landed = None
+    player.release()
+    print("played %.1f s at scale %d, %d frames, %d games, %d presses, %d catches" % (
+        time.monotonic() - start, SCALE, frames, player.games, player.presses, catches))
+    if catches < wanted:
+        problems.append("%d catches in %d s, not %d" % (catches, seconds, wanted))
+    for p in problems:
+        print("problem:", p)
+    return 0 if not problems else 1
+
+
 if __name__ == "__main__":
     mode = sys.argv[1]
     if mode == "play":
         sys.exit(play(float(sys.argv[2]), sys.argv[3]))
+    if mode == "catch":
+        sys.exit(catch(float(sys.argv[2]), sys.argv[3], int(sys.argv[4])))
     sys.exit(shots(float(sys.argv[2]), sys.argv[3], sys.argv[4]))

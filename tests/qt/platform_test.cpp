@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -526,6 +527,42 @@ TEST(QtArt, RendersExactSizesKeysTheCornerColourAndCaches) {
     EXPECT_EQ(missing.size(), QSize(25, 15));
     EXPECT_EQ(missing.pixel(0, 14), QColor(Qt::magenta).rgb());
     EXPECT_TRUE(art.picture("Probe", 0, 10, false).isNull());
+}
+
+TEST(QtArt, AtADevicePixelRatioTheDrawingIsRenderedAtThatResolutionAndCachedApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile svg(dir.filePath("Keil.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    // A slanted edge: drawn at twice the size, it is no doubled bitmap.
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" width="10" height="10">
+                 <rect width="10" height="10" fill="#ffffff"/>
+                 <polygon points="0,0 10,0 10,7" fill="#c03020"/></svg>)");
+    svg.close();
+    Art art(dir.path().toStdString());
+
+    const QImage& single = art.picture("Keil", 40, 30, false);
+    const QImage& twice = art.picture("Keil", 40, 30, false, 2);
+    EXPECT_EQ(single.size(), QSize(40, 30));
+    EXPECT_EQ(single.devicePixelRatio(), 1.0);
+    EXPECT_EQ(twice.size(), QSize(80, 60));
+    EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+    EXPECT_EQ(&art.picture("Keil", 40, 30, false, 2), &twice);
+
+    QImage drawn(80, 60, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        QSvgRenderer(dir.filePath("Keil.svg")).render(&painter, QRectF(0, 0, 80, 60));
+    }
+    EXPECT_EQ(twice.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(twice.convertToFormat(QImage::Format_RGB32),
+              single.scaled(80, 60).convertToFormat(QImage::Format_RGB32)) << "a doubled bitmap";
+
+    const QImage& keyed = art.picture("Keil", 40, 30, true, 2);
+    EXPECT_EQ(keyed.size(), QSize(80, 60));
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 59)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(79, 0)), 255);
 }
 
 TEST(QtArt, ConvertsToTheGamesPixelsAndBack) {

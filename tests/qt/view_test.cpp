@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -217,6 +218,89 @@ TEST_F(ViewTest, TheDialogShowsTheListsAndPassesTypingOn) {
     for (auto* b : dialog->findChildren<QPushButton*>()) captions << b->text();
     for (const char* c : {"Ab&brechen", "Liste &löschen", "&Hilfe", "OK"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
+// ---------------------------------------------------------------- at scale 2
+
+// The views on a screen at QT_SCALE_FACTOR=2, which CTest runs apart with
+// that factor set: every table pixel is two by two device pixels.
+class AtScaleTwo : public ViewTest {
+protected:
+    void SetUp() override {
+        if (table->devicePixelRatioF() != 2) GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
+    }
+    static QImage shot(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The device pixels of a rectangle in table pixels.
+    static QImage area(const QImage& shot, const Element& e) {
+        return shot.copy(QRect(2 * e.Left, 2 * e.Top, 2 * e.Width, 2 * e.Height));
+    }
+    QImage artAtTwo(const std::string& name, int width, int height) {
+        return art.picture(name, width, height, false, 2).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(AtScaleTwo, PicturesAreDrawnFromTheirArtAtTheScreensResolution) {
+    auto& scene = program->MainForm.scene;
+    const QImage shown = shot(*table);
+    ASSERT_EQ(shown.size(), QSize(2560, 2048));
+    for (const Element* e : {&scene.QRcodeImage, &scene.WarnungRutschgefahr, &scene.touchImage}) {
+        SCOPED_TRACE(e->name);
+        EXPECT_EQ(area(shown, *e), artAtTwo(e->art, e->Width, e->Height));
+    }
+}
+
+TEST_F(AtScaleTwo, BallAndMirrorComeFromTheirArtAndTheTurnedDiscFromTheGamesPixels) {
+    auto& scene = program->MainForm.scene;
+    scene.Kugel.Left = 200;  // over the table alone
+    scene.Kugel.Top = 560;
+    auto& disc = scene.ImageWindow1;
+    Image turned(disc.Width, disc.Height);
+    for (int y = 0; y < turned.height; ++y)
+        for (int x = 0; x < turned.width; ++x) turned.set(x, y, rgb(x, y, 255 - x));
+    disc.drawOnCanvas(turned, 0, 0);
+    const QImage shown = shot(*table);
+
+    // Inside the ellipse, clear of its smoothed rim.
+    const auto inner = [](const RoundImage& c, int x, int y) {
+        const double dx = (x + 0.5) / (c.Width / 2.0) - 1, dy = (y + 0.5) / (c.Height / 2.0) - 1;
+        return dx * dx + dy * dy < 0.8;
+    };
+    const QImage ball = artAtTwo("Kugel", 32, 30);
+    struct Case {
+        const RoundImage& control;
+        bool fromArt;
+    };
+    for (const Case& c : {Case{scene.Kugel, true}, Case{scene.Spiegel, true}, Case{disc, false}}) {
+        SCOPED_TRACE(c.control.name);
+        const QImage drawn = area(shown, c.control);
+        int blocks = 0, doubled = 0, wrong = 0;
+        for (int y = 0; y < c.control.Height; ++y)
+            for (int x = 0; x < c.control.Width; ++x) {
+                if (!inner(c.control, x, y)) continue;
+                const QRgb block[4] = {drawn.pixel(2 * x, 2 * y), drawn.pixel(2 * x + 1, 2 * y),
+                                       drawn.pixel(2 * x, 2 * y + 1), drawn.pixel(2 * x + 1, 2 * y + 1)};
+                ++blocks;
+                doubled += std::all_of(block, block + 4, [&](QRgb p) { return p == block[0]; });
+                if (&c.control == &disc) {
+                    const Color model = c.control.shownColorAt(x, y);
+                    wrong += block[0] != qRgb(model & 0xFF, (model >> 8) & 0xFF, (model >> 16) & 0xFF);
+                } else if (&c.control == &scene.Kugel) {
+                    wrong += block[3] != ball.pixel(2 * x + 1, 2 * y + 1);
+                }
+            }
+        ASSERT_GT(blocks, 500);
+        EXPECT_EQ(wrong, 0) << "of " << blocks << " table pixels";
+        if (c.fromArt)
+            EXPECT_LT(doubled, blocks / 2) << "table pixels drawn as one colour";
+        else
+            EXPECT_EQ(doubled, blocks) << "the game's pixels, each as one";
+    }
+}
+
+TEST_F(AtScaleTwo, TheDialogsLinkStripIsDrawnAtTheScreensResolution) {
+    const QImage shown = shot(*dialog);
+    ASSERT_EQ(shown.size(), QSize(784, 1066));
+    EXPECT_EQ(shown.copy(0, 966, 784, 54), artAtTwo("LinkStreifen", 392, 27));
 }
 
 }  // namespace
