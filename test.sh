@@ -3,6 +3,7 @@
 # the address (with leak checks) and undefined-behaviour sanitizers.
 source "$(dirname "$0")/scripts/setup.sh"
 ensure_packages
+check_format
 build "$top/build" -DFLIMM_WERROR=ON -DFLIMM_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure -j "$(nproc)")
 build "$top/build-asan" -DFLIMM_WERROR=ON -DFLIMM_SANITIZE=ON

@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
     const double ran = std::chrono::duration<double>(end - start).count();
 
     std::printf("platform %s, %.2f s, %zu timers (%zu enabled)\n", qPrintable(QGuiApplication::platformName()), ran,
-                count, static_cast<std::size_t>(std::count_if(std::begin(design), std::end(design),
-                                                              [](const auto& t) { return t.enabled; })));
+                count, static_cast<std::size_t>(std::count_if(std::begin(design), std::end(design), [](const auto& t) {
+                    return t.enabled;
+                })));
     const bool five = report("5 ms", 5, ticks.at(indexOf(&flimm::MainForm::Balkentimer)), start, ran);
     const bool ten = report("10 ms", 10, ticks.at(indexOf(&flimm::MainForm::TimerAbpraller)), start, ran);
     std::printf("cpu    %.3f s over %.2f s (%.1f %% of one core)\n", cpu, ran, 100.0 * cpu / ran);

@@ -101,8 +101,7 @@ QImage GamePictures::piece(const QString& name, QSize pixels, bool round) {
     QSvgRenderer drawing(artDirectory_ + "/" + name + ".svg");
     if (!drawing.isValid() || pixels.isEmpty()) return {};
     const Element* shown = elementShowing(name);
-    QImage image =
-        art_.picture(name.toStdString(), pixels.width(), pixels.height(), shown && shown->keyed && !round);
+    QImage image = art_.picture(name.toStdString(), pixels.width(), pixels.height(), shown && shown->keyed && !round);
     if (!round) return image;
     // Filled rather than clipped, for the smooth edge the game's views draw.
     QImage cut(pixels, QImage::Format_ARGB32_Premultiplied);

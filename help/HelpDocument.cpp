@@ -242,8 +242,8 @@ void HelpDocument::writePdf(const QString& path, const QString& creator) const {
         document_.documentLayout()->draw(&painter, context);
         painter.restore();
 
-        const QRectF footer(kSide * scale, (kPage.height() - kFooterLine) * scale,
-                            (kPage.width() - 2 * kSide) * scale, 8 * kPerMm * scale);
+        const QRectF footer(kSide * scale, (kPage.height() - kFooterLine) * scale, (kPage.width() - 2 * kSide) * scale,
+                            8 * kPerMm * scale);
         painter.setPen(QPen(grey, 0.5 * scale));
         painter.drawLine(footer.topLeft(), footer.topRight());
         painter.setFont(footerFont);

@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanber
           libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sound-theme-freedesktop
           xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev
           desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount
-          poppler-utils qt6-wayland)
+          poppler-utils qt6-wayland clang-format-14)
 
 ensure_packages() {
     local missing=()
@@ -36,4 +36,10 @@ configure() {
 build() {
     configure "$@"
     cmake --build "$1" -j "$(nproc)"
+}
+
+# The layout .clang-format describes: checked, never rewritten here.
+check_format() {
+    (cd "$top" && find src tests tools bench fuzz help desktop \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format-14 --dry-run -Werror)
 }

@@ -53,7 +53,9 @@ protected:
         ASSERT_TRUE(loop.runUntil([this] { return !dialog().Visible(); }, 2000));
         loop.advance(0);  // lets the handlers that waited on the dialog finish
     }
-    void pressEnter() { act([this] { dialog().Edit1KeyDown(kKeyEnter); }); }
+    void pressEnter() {
+        act([this] { dialog().Edit1KeyDown(kKeyEnter); });
+    }
     // An input event, handled by the program at the current virtual time.
     void act(std::function<void()> input) { loop.post(0, std::move(input)); }
     bool runUntil(const std::function<bool()>& pred, std::int64_t limitMs) { return loop.runUntil(pred, limitMs); }

@@ -176,8 +176,7 @@ TEST_F(DialogTest, AGameWithAnEmptyNameIsListedAsADashNextTime) {
     loop.advance(0);  // the showing is set up once the dialog has painted
     EXPECT_EQ(dialog().ListBox2, (std::vector<std::string>{""}));
     cancel();
-    EXPECT_EQ(parseScoreList(slurp(dir.path / "Punkte.txt")),
-              (std::vector<ScoreRow>{{"0", "     -"}}));
+    EXPECT_EQ(parseScoreList(slurp(dir.path / "Punkte.txt")), (std::vector<ScoreRow>{{"0", "     -"}}));
 }
 
 TEST_F(DialogTest, HelpOpensTheDocumentOrSaysItIsMissing) {

@@ -14,7 +14,7 @@ TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
     showMainWindow();  // sets the markers
     ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
     EXPECT_EQ(game().ScheibenWinkel, 0);
-    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));  // its own picture before the first turn
+    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));                   // its own picture before the first turn
     const Color expected[8] = {kWhite, 0, kRed, 0, kYellow, 0, kGreen, 0};  // turn k mod 8
     for (int k = 1; k <= 16; ++k) {
         ASSERT_TRUE(runUntil([&] { return game().ScheibenWinkel == 45 * k; }, 1100));

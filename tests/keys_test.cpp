@@ -11,7 +11,9 @@ protected:
         game().setCaption(scene().PunktestandLabel, std::to_string(points));
         game().CheckPosPunktestand();
     }
-    void press(int key) { act([this, key] { game().FormKeyDown(key); }); }
+    void press(int key) {
+        act([this, key] { game().FormKeyDown(key); });
+    }
 };
 
 struct PauseCase {
@@ -66,7 +68,8 @@ TEST_F(KeysTest, EscapeKeepsABeatenBestScoreAndSavesTheList) {
     ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
     EXPECT_EQ(slurp(dir.path / "flimmsen.ini"),
               "[Einstellungen]\r\nHoechstePunktzahl=12345" + std::string(11, ' ') + "  Eva \r\n");
-    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "1.000" + std::string(10, ' ') + "Ute\r\n12.345" + std::string(10, ' ') + "Eva\r\n");
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"),
+              "1.000" + std::string(10, ' ') + "Ute\r\n12.345" + std::string(10, ' ') + "Eva\r\n");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -83,7 +86,7 @@ TEST_F(KeysTest, AReductionNeverMovesTheScoreLabelRight) {
 TEST_F(KeysTest, AListThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     playWith(0);
     std::filesystem::create_directory(dir.path / "Punkte.txt");  // a directory stands in the way
-    desktop.answerNextBox(true);  // the error box
+    desktop.answerNextBox(true);                                 // the error box
     press(kKeyEscape);
     ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
     ASSERT_EQ(desktop.boxes.size(), 1u);

@@ -14,6 +14,7 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
         int draw;
         Point after;
         int points;
+        // clang-format off
     } cases[] = {
         {"Lulatsch short", &MainForm::TimerAbprallenLulatschTimer, &MainForm::TimerAbprallenLulatsch, {208, 300}, 150, {304, 450}, 100},
         {"Lulatsch long", &MainForm::TimerAbprallenLulatschTimer, &MainForm::TimerAbprallenLulatsch, {-77, 300}, 199, {499, 499}, 100},
@@ -26,6 +27,7 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
         {"corner short", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {640, 300}, -1, {544, 300}, 0},
         {"corner long", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {730, 300}, -1, {154, 300}, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         game().Punktestand = 0;
         scene().LulatschSchuss.Visible = true;
@@ -64,8 +66,10 @@ TEST_F(KickerTest, TheMirrorWalksBetweenItsEndsAndTheSignFollows) {
     struct Case {
         int mirror, draw, after;
         bool sign;
+        // clang-format off
     } cases[] = {{499, 1, 519, false}, {500, 1, 470, false}, {506, 1, 476, false}, {300, 0, 270, true},
                  {180, 0, 150, true},  {176, 0, 176, true},  {176, 1, 196, false}};
+    // clang-format on
     for (const auto& c : cases) {
         scene().Spiegel.Left = c.mirror;
         nextDrawsAre({{2, c.draw}});

@@ -41,7 +41,7 @@ TEST_F(PaddleTest, CatchWindowAndItsEdges) {
         int centre, bottom;
         bool caught;
     } cases[] = {
-        {350, 644, false}, {350, 645, true}, {350, 690, true},  // no lower limit
+        {350, 644, false}, {350, 645, true},  {350, 690, true},  // no lower limit
         {299, 660, false}, {300, 660, true},                     // centre at the paddle's left end
         {428, 660, true},  {429, 660, false},                    // ball's Left at the right end, and one past
     };
@@ -59,13 +59,13 @@ TEST_F(PaddleTest, SpinFromWhereTheBallMetThePaddle) {
     struct Case {
         int centre, links, rechts;
     } cases[] = {
-        {349, 7, 0},    // 7 left of the middle (356): no kick
-        {301, 55, 0},   //
-        {356, 10, 0},   // at the middle: 0, so the kick
-        {412, 0, 56},   // the right end
-        {351, 10, 0},   // 5 is too little: the kick overrides it
-        {300, 10, 0},   // at the left end: no spin of its own
-        {428, 10, 0},   // Left at the right end: caught, no spin of its own
+        {349, 7, 0},   // 7 left of the middle (356): no kick
+        {301, 55, 0},  //
+        {356, 10, 0},  // at the middle: 0, so the kick
+        {412, 0, 56},  // the right end
+        {351, 10, 0},  // 5 is too little: the kick overrides it
+        {300, 10, 0},  // at the left end: no spin of its own
+        {428, 10, 0},  // Left at the right end: caught, no spin of its own
     };
     for (const auto& c : cases) {
         game().DrallLinks = game().DrallRechts = 0;
@@ -140,9 +140,9 @@ TEST_F(PaddleTest, DriftAndWalls) {
         bool strong;
         int leftAfter;
     } cases[] = {
-        {300, 7, 0, false, 299}, {300, 0, 10, false, 301}, {300, 13, 17, false, 300},
-        {300, 13, 17, true, 304}, {122, 0, 0, false, 128}, {123, 0, 0, false, 123},
-        {646, 0, 0, false, 659},  {645, 0, 0, false, 645}, {655, 0, 0, false, 659},
+        {300, 7, 0, false, 299},  {300, 0, 10, false, 301}, {300, 13, 17, false, 300},
+        {300, 13, 17, true, 304}, {122, 0, 0, false, 128},  {123, 0, 0, false, 123},
+        {646, 0, 0, false, 659},  {645, 0, 0, false, 645},  {655, 0, 0, false, 659},
     };
     for (const auto& c : cases) {
         ball().Left = c.left;
@@ -200,8 +200,8 @@ TEST_F(JackpotTest, EachMarkerSetsItsFlag) {
     struct Case {
         int turns;
         bool MainForm::*flag;
-    } cases[] = {{2, &MainForm::MarkeRot}, {4, &MainForm::MarkeGelb}, {6, &MainForm::MarkeGruen},
-                 {8, &MainForm::MarkeWeiss}};
+    } cases[] = {
+        {2, &MainForm::MarkeRot}, {4, &MainForm::MarkeGelb}, {6, &MainForm::MarkeGruen}, {8, &MainForm::MarkeWeiss}};
     for (const auto& c : cases) {
         turnTo(c.turns);
         riseTick(500, 300);

@@ -83,8 +83,8 @@ TEST_F(ReboundTest, AHitOnItsTopPushesBumper2LeftButNotIntoTheBalloon) {
     struct Case {
         int bumper, balloon;
         bool moves;
-    } cases[] = {{200, 180, true}, {199, 180, false}, {280, 260, true}, {279, 260, false},
-                 {146, 100, true}, {145, 100, false}};
+    } cases[] = {{200, 180, true},  {199, 180, false}, {280, 260, true},
+                 {279, 260, false}, {146, 100, true},  {145, 100, false}};
     for (const auto& c : cases) {
         auto& k2 = scene().Kreisbumper2;
         k2.Left = c.bumper;

@@ -57,8 +57,8 @@ TEST(WithProfileString, ChangesNoOtherByteWhateverItsEncoding) {
         {"\xEF\xBB\xBF; \xE9t\xE9", "\xEF\xBB\xBF; \xE9t\xE9\r\n[Einstellungen]\r\n" + line + "\r\n"},
         {"\xEF\xBB\xBF", "\xEF\xBB\xBF[Einstellungen]\r\n" + line + "\r\n"},
         // The record's own old line may be in the old encoding; its new one is UTF-8.
-        {"[Einstellungen]\r\nHoechstePunktzahl=500           J\xFCrgen\r\nX=\xFC", "[Einstellungen]\r\n" + line +
-                                                                                           "\r\nX=\xFC"},
+        {"[Einstellungen]\r\nHoechstePunktzahl=500           J\xFCrgen\r\nX=\xFC",
+         "[Einstellungen]\r\n" + line + "\r\nX=\xFC"},
     };
     for (const auto& c : cases) {
         const std::string after = withProfileString(c.before, kSection, kBestScoreKey, record);
@@ -69,17 +69,25 @@ TEST(WithProfileString, ChangesNoOtherByteWhateverItsEncoding) {
 
 TEST_F(RecordsFiles, KeepBestScoreChangesNoOtherByteOfTheFile) {
     const fs::path ini = path(std::string(kSettingsName));
-    put(ini, "\xEF\xBB\xBF[Fenster]\nTitel=Gr\xFC\xDF" "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n");
+    put(ini,
+        "\xEF\xBB\xBF[Fenster]\nTitel=Gr\xFC\xDF"
+        "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n");
     keepBestScore(ini, 1500, 0, "J\xC3\xBCrgen");
-    EXPECT_EQ(get(ini), "\xEF\xBB\xBF[Fenster]\nTitel=Gr\xFC\xDF" "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n"
-                        "HoechstePunktzahl=1500" + kEleven + "J\xC3\xBCrgen\r\n");
-    EXPECT_EQ(readProfileString(ini, "Fenster", "Titel", ""), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(get(ini),
+              "\xEF\xBB\xBF[Fenster]\nTitel=Gr\xFC\xDF"
+              "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n"
+              "HoechstePunktzahl=1500" +
+                  kEleven + "J\xC3\xBCrgen\r\n");
+    EXPECT_EQ(readProfileString(ini, "Fenster", "Titel", ""),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
 }
 
 // --- Writing: nothing from a name starts a line of its own ---
 
 TEST(StorableText, TurnsControlsIntoSpacesAndBrokenBytesIntoReplacements) {
     const std::string replacement = "\xEF\xBF\xBD";
+    // clang-format off
     const struct {
         std::string text, stored;
     } cases[] = {
@@ -99,6 +107,7 @@ TEST(StorableText, TurnsControlsIntoSpacesAndBrokenBytesIntoReplacements) {
         // A byte-order mark leading the list would be taken for the file's own.
         {"\xEF\xBB\xBF" "1.000\xEF\xBB\xBF", "1.000"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(storableText(c.text), c.stored) << c.text;
         EXPECT_EQ(storableText(c.stored), c.stored) << c.text;
@@ -135,12 +144,14 @@ TEST(Writers, ANameCannotForgeALine) {
 
 // Files built from pieces that reach deep into the rules, with random bytes between.
 std::string randomFile(std::mt19937& random) {
+    // clang-format off
     static const std::string_view pieces[] = {
         "[Einstellungen]", "[einstellungen", "HoechstePunktzahl=", "hoechstepunktzahl =", "Geschwindigkeit=",
         "\r\n", "\n", "\r", " ", "           ", "\t", "\"", "'", "=", "[", "]", "1234", "-", "+", "2147483648",
         std::string_view("\0", 1), "\xEF\xBB\xBF", "\xC3\xBC", "\xFC", "\xF0\x9F\x8E\xB1", "\xC3", "\xE2\x82",
         "1.000", "          Eva",
     };
+    // clang-format on
     std::uniform_int_distribution<std::size_t> count(0, 24), pick(0, std::size(pieces)), byte(0, 255);
     std::string file;
     for (std::size_t n = count(random); n > 0; --n) {

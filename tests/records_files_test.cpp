@@ -13,27 +13,24 @@
 #include <iterator>
 
 #include "RecordsFixture.h"
-#include "platform/FileError.h"
 #include "dialog/Records.h"
 #include "dialog/Text.h"
+#include "platform/FileError.h"
 
 namespace flimm {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::UnorderedElementsAre;
 using test::RecordsFiles;
+using ::testing::UnorderedElementsAre;
 
 const std::string kGap(10, ' ');
 
 std::string statusName(ReadStatus status) {
     switch (status) {
-        case ReadStatus::missing:
-            return "missing";
-        case ReadStatus::read:
-            return "read";
-        case ReadStatus::unreadable:
-            return "unreadable";
+        case ReadStatus::missing: return "missing";
+        case ReadStatus::read: return "read";
+        case ReadStatus::unreadable: return "unreadable";
     }
     return "?";
 }
@@ -169,9 +166,9 @@ TEST_F(RecordsFiles, AWriteRemovesTemporariesAKilledGameLeft) {
 
     writeScoreList(path(std::string(kScoreListName)), {{"1.000", "Eva"}});
     ::close(busy);
-    EXPECT_THAT(entries(), UnorderedElementsAre("Punkte.txt", ".Punkte.txt.tmp-LOCKED", ".Punkte.txt.tmp-x",
-                                                "Punkte.txt.tmp-abcdef", ".flimmsen.ini.tmp-abcdef",
-                                                ".Punkte.txt.tmp-dirdir"));
+    EXPECT_THAT(entries(),
+                UnorderedElementsAre("Punkte.txt", ".Punkte.txt.tmp-LOCKED", ".Punkte.txt.tmp-x",
+                                     "Punkte.txt.tmp-abcdef", ".flimmsen.ini.tmp-abcdef", ".Punkte.txt.tmp-dirdir"));
 }
 
 TEST_F(RecordsFiles, AWriteNeverReplacesWhatIsNotAFileItMayWrite) {
@@ -182,7 +179,8 @@ TEST_F(RecordsFiles, AWriteNeverReplacesWhatIsNotAFileItMayWrite) {
         writeFileAtomically(target, "neu");
         ADD_FAILURE() << "wrote over a directory";
     } catch (const RuntimeFailure& failure) {
-        EXPECT_EQ(failure.what(), "Die Datei " + target.string() + " konnte nicht geschrieben werden: ist ein Verzeichnis.");
+        EXPECT_EQ(failure.what(),
+                  "Die Datei " + target.string() + " konnte nicht geschrieben werden: ist ein Verzeichnis.");
     }
     EXPECT_EQ(get(target / "drin"), "x");
     fs::remove_all(target);
@@ -221,7 +219,9 @@ TEST_F(RecordsFiles, AWriteIntoAReadOnlyDirectoryKeepsTheOldFile) {
         std::string failures;
         for (const auto& write : std::initializer_list<std::function<void()>>{
                  [&] { keepBestScore(ini, 20, 10, "Eva"); },
-                 [&] { writeScoreList(path(std::string(kScoreListName)), {{"1", "a"}}); }}) {
+                 [&] {
+                     writeScoreList(path(std::string(kScoreListName)), {{"1", "a"}});
+                 }}) {
             try {
                 write();
             } catch (const RuntimeFailure& failure) {

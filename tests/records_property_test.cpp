@@ -95,7 +95,9 @@ std::string cutAtCharacter(const std::string& text, std::size_t limit) {
 TEST_F(RecordsFiles, EveryNameSurvivesAGameRecordedInBothFiles) {
     const std::filesystem::path ini = path(std::string(kSettingsName));
     const std::filesystem::path list = path(std::string(kScoreListName));
-    const std::string others = "[Fenster]\r\nTitel=Gr\xFC\xDF" "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n";
+    const std::string others =
+        "[Fenster]\r\nTitel=Gr\xFC\xDF"
+        "e\r\n[Einstellungen]\r\nGeschwindigkeit=60\r\n";
     const int scores[] = {1, 1000, 12345, 2147483647};
     int round = 0;
     for (const Piece& name : names()) {
@@ -105,7 +107,8 @@ TEST_F(RecordsFiles, EveryNameSurvivesAGameRecordedInBothFiles) {
 
         put(ini, others);
         keepBestScore(ini, score, 0, name.typed);
-        const std::string record = digits + std::string(11, ' ') + cutAtCharacter(name.stored, 254 - digits.size() - 11);
+        const std::string record =
+            digits + std::string(11, ' ') + cutAtCharacter(name.stored, 254 - digits.size() - 11);
         EXPECT_EQ(get(ini), others + "HoechstePunktzahl=" + record + "\r\n") << shown;
         auto best = readBestScore(ini);
         ASSERT_TRUE(best) << shown;

@@ -72,8 +72,8 @@ TEST(ParseInteger, AcceptsSignedDecimalsInRange) {
 }
 
 TEST(ParseInteger, RejectsEverythingElseWithGermanText) {
-    for (std::string_view bad : {"", "+", "-", "12a", " 12", "12 ", "1.000", "+-1", "--1", "2147483648",
-                                 "-2147483649", "99999999999999999999", "0x10"}) {
+    for (std::string_view bad : {"", "+", "-", "12a", " 12", "12 ", "1.000", "+-1", "--1", "2147483648", "-2147483649",
+                                 "99999999999999999999", "0x10"}) {
         try {
             parseInteger(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
@@ -257,8 +257,8 @@ TEST_F(RecordsFiles, ReadBestScoreFromStoredValues) {
 
 TEST_F(RecordsFiles, ReadBestScoreWithoutAScore) {
     EXPECT_EQ(readBestScore(path("fehlt.ini")), std::nullopt);
-    for (std::string_view content : {"", "[Einstellungen]\nGeschwindigkeit=3\n", "[Einstellungen]\nHoechstePunktzahl=\n",
-                                     "[Andere]\nHoechstePunktzahl=100\n"}) {
+    for (std::string_view content : {"", "[Einstellungen]\nGeschwindigkeit=3\n",
+                                     "[Einstellungen]\nHoechstePunktzahl=\n", "[Andere]\nHoechstePunktzahl=100\n"}) {
         put(path("flimmsen.ini"), content);
         EXPECT_EQ(readBestScore(path("flimmsen.ini")), std::nullopt) << content;
     }
@@ -286,8 +286,8 @@ TEST_F(RecordsFiles, KeepBestScoreWritesOnlyANewRecord) {
     EXPECT_EQ(get(ini), before);
 
     keepBestScore(ini, 1500, 1000, "  Hans");
-    EXPECT_EQ(get(ini), "[Einstellungen]\nGeschwindigkeit=3\nHoechstePunktzahl=1500" + std::string(11, ' ') +
-                            "  Hans\n");
+    EXPECT_EQ(get(ini),
+              "[Einstellungen]\nGeschwindigkeit=3\nHoechstePunktzahl=1500" + std::string(11, ' ') + "  Hans\n");
     auto best = readBestScore(ini);
     ASSERT_TRUE(best);
     EXPECT_EQ(best->points, 1500);

@@ -87,8 +87,8 @@ TEST(RotationAngle, StepsBy45WithoutFoldingAndWrapsOnlyAtTheLimit) {
     struct Case {
         std::int32_t angle, next;
     };
-    const Case cases[] = {{0, 45}, {315, 360}, {45'000'000, 45'000'045}, {kMaxAngle - 45, kMaxAngle},
-                          {kMaxAngle / 45 * 45, 135}};
+    const Case cases[] = {
+        {0, 45}, {315, 360}, {45'000'000, 45'000'045}, {kMaxAngle - 45, kMaxAngle}, {kMaxAngle / 45 * 45, 135}};
     for (const auto& c : cases) EXPECT_EQ(nextDiscAngle(c.angle), c.next) << c.angle;
 }
 

@@ -140,7 +140,7 @@ TEST_F(RoundImageCanvas, DrawingShowsUntilTheNextRepaint) {
 }
 
 TEST_F(RoundImageCanvas, PartialDrawingsAreClippedAndAddUp) {
-    disc.drawOnCanvas(Image(40, 40, kDrawn), -20, 60);    // sticks out on the left
+    disc.drawOnCanvas(Image(40, 40, kDrawn), -20, 60);     // sticks out on the left
     disc.drawOnCanvas(Image(40, 40, kWhiteish), 150, 70);  // sticks out on the right
     EXPECT_EQ(disc.shownColorAt(19, 80), kDrawn);
     EXPECT_EQ(disc.shownColorAt(20, 80), kPicture);

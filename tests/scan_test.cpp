@@ -93,7 +93,7 @@ TEST_F(ScanTest, TheMirrorCoversTheMiddlePoints) {
     struct Case {
         int mirror;
         bool left, right;
-    } cases[] = {{306, false, false}, {386, true, false}, {436, true, true},  {244, true, true},
+    } cases[] = {{306, false, false}, {386, true, false}, {436, true, true},   {244, true, true},
                  {245, false, true},  {299, false, true}, {300, false, false}, {381, true, false}};
     for (const auto& c : cases) {
         scene().Spiegel.Left = c.mirror;
@@ -112,10 +112,9 @@ TEST_F(ScanTest, MiddlePointZonesReadTheBallItself) {
     struct Case {
         int left, top;
         bool left_, right_;
-    } cases[] = {{355, 230, true, false}, {379, 250, true, false}, {354, 240, false, false},
-                 {380, 240, false, false}, {360, 229, false, false}, {360, 251, false, false},
-                 {389, 240, false, true},  {422, 240, false, true}, {388, 240, false, false},
-                 {423, 240, false, false}};
+    } cases[] = {{355, 230, true, false},  {379, 250, true, false},  {354, 240, false, false}, {380, 240, false, false},
+                 {360, 229, false, false}, {360, 251, false, false}, {389, 240, false, true},  {422, 240, false, true},
+                 {388, 240, false, false}, {423, 240, false, false}};
     scene().Spiegel.Left = 500;
     for (const auto& c : cases) {
         game().TimerAblenkungLinksMitte.setEnabled(false);

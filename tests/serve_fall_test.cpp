@@ -85,6 +85,7 @@ TEST_F(ServeTest, SpeedLevels) {
         int balls, serves, intervalBefore, top;
         int interval;
         const char* caption;
+        // clang-format off
     } cases[] = {
         {3, 1, 50, 234, 70, "Speed = Langsam (1) "}, {3, 2, 70, 234, 50, "Speed = 3 "},
         {2, 2, 50, 234, 60, "Speed = 2 "},           {1, 3, 60, 234, 50, "Speed = 3 "},
@@ -93,6 +94,7 @@ TEST_F(ServeTest, SpeedLevels) {
         {4, 3, 50, 400, 20, "Speed = Schnell (4)"},  {3, 0, 65, 300, 65, "Speed="},
         {0, 0, 70, 400, 40, "Speed="},               {3, 0, 30, 400, 30, "Speed="},
     };
+    // clang-format on
     for (const auto& c : cases) {
         game().AnzahlKugeln = c.balls;
         game().KugelZaehler = c.serves;

@@ -53,9 +53,11 @@ std::vector<Seen> shown(std::initializer_list<Point> places) {
 TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPauses) {
     enterAt(192, 200, true);
     // Only the places followed by a pause are ever seen, the fall never moves the ball.
+    // clang-format off
     EXPECT_EQ(seen, shown({{236, 100}, {260, 75}, {278, 60}, {315, 42}, {345, 30}, {390, 25}, {435, 25},
                            {470, 36}, {482, 42}, {500, 52}, {536, 76}, {555, 100}, {570, 125}, {585, 150},
                            {595, 170}}));
+    // clang-format on
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_FALSE(game().TimerKugelAuf.Enabled());    // the rise ended at its ceiling inside a pause
@@ -73,11 +75,13 @@ TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPause
 
 TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLeftEntry) {
     enterAt(600, 210, false);
+    // clang-format off
     EXPECT_EQ(seen, (std::vector<Seen>{{{586, 170}, false}, {{586, 170}, true}, {{568, 132}, true},
                                        {{550, 100}, true},  {{525, 75}, true},   {{508, 60}, true},
                                        {{475, 42}, true},   {{435, 30}, true},   {{390, 25}, true},
                                        {{358, 28}, true},   {{326, 38}, true},   {{295, 52}, true},
                                        {{262, 76}, true},   {{210, 142}, true}}));
+    // clang-format on
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{188, 192}));
     EXPECT_TRUE(ball().Visible);
     EXPECT_TRUE(game().TimerKugelAb.Enabled());

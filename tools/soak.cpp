@@ -5,10 +5,10 @@
 //   soak --seeds A-B [--hours H]
 
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "sim/Soak.h"
@@ -66,12 +66,13 @@ int main(int argc, char** argv) {
         options.durationMs = durationMs;
         const auto report = flimm::soak(options);
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("seed %llu: %s %.3f h, %d games, %d balls served, %d caught, %d lost, %d stalls, "
-                    "longest ball %.1f s, longest still %.1f s, %.2f s real\n",
-                    static_cast<unsigned long long>(seed), report.failure.empty() ? "ok" : "FAILED",
-                    static_cast<double>(report.virtualMs) / 3'600'000.0, report.games, report.served, report.caught, report.lost,
-                    report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0,
-                    static_cast<double>(report.longestStillMs) / 1000.0, real);
+        std::printf(
+            "seed %llu: %s %.3f h, %d games, %d balls served, %d caught, %d lost, %d stalls, "
+            "longest ball %.1f s, longest still %.1f s, %.2f s real\n",
+            static_cast<unsigned long long>(seed), report.failure.empty() ? "ok" : "FAILED",
+            static_cast<double>(report.virtualMs) / 3'600'000.0, report.games, report.served, report.caught,
+            report.lost, report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0,
+            static_cast<double>(report.longestStillMs) / 1000.0, real);
         std::printf("  sounds:");
         for (const auto& [alias, count] : report.sounds) std::printf(" %s %d", alias.c_str(), count);
         std::printf("\n");
@@ -90,9 +91,10 @@ int main(int argc, char** argv) {
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("%llu seeds, %d failed: %d games, %d balls served, %d lost, %d stalls\n",
                 static_cast<unsigned long long>(last - first + 1ull), failed, games, served, lost, stalls);
-    std::printf("speed: %.2f virtual h per real s, %.0f x real time (%.3f h in %.2f s); per processor second "
-                "%.2f h, %.0f x\n",
-                virtualHours / realSeconds, virtualHours * 3600.0 / realSeconds, virtualHours, realSeconds,
-                virtualHours / cpuSeconds, virtualHours * 3600.0 / cpuSeconds);
+    std::printf(
+        "speed: %.2f virtual h per real s, %.0f x real time (%.3f h in %.2f s); per processor second "
+        "%.2f h, %.0f x\n",
+        virtualHours / realSeconds, virtualHours * 3600.0 / realSeconds, virtualHours, realSeconds,
+        virtualHours / cpuSeconds, virtualHours * 3600.0 / cpuSeconds);
     return failed ? 1 : 0;
 }

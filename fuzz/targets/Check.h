@@ -7,12 +7,12 @@
 #include "dialog/Text.h"
 
 // A broken property is a crash to libFuzzer, which then keeps the input.
-#define FUZZ_REQUIRE(condition)                                                        \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
+#define FUZZ_REQUIRE(condition)                                                                \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: %s does not hold\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                              \
-        }                                                                              \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)
 
 namespace flimm::fuzz {

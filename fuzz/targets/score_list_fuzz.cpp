@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<ScoreRow> again = parseScoreList(decodeText(written));
     FUZZ_REQUIRE(again.size() == rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (fuzz::isStorable(rows[i].score) && fuzz::isStorable(rows[i].name)) FUZZ_REQUIRE(again[i] == expected(rows[i]));
+        if (fuzz::isStorable(rows[i].score) && fuzz::isStorable(rows[i].name))
+            FUZZ_REQUIRE(again[i] == expected(rows[i]));
     }
     const std::vector<ScoreRow> third = parseScoreList(decodeText(formatScoreList(again)));
     FUZZ_REQUIRE(third.size() == again.size());

@@ -95,8 +95,8 @@ Color RoundImage::pictureColorAt(int x, int y) const {
     const auto sample = [](int offset, int size, int target) {
         return static_cast<int>((2LL * offset + 1) * size / (2LL * target));
     };
-    const Color c = picture_.at(sample(x - tr.left, picture_.width, tr.width),
-                                sample(y - tr.top, picture_.height, tr.height));
+    const Color c =
+        picture_.at(sample(x - tr.left, picture_.width, tr.width), sample(y - tr.top, picture_.height, tr.height));
     if (transparent_ && c == picture_.at(0, picture_.height - 1)) return background;
     return c;
 }

@@ -30,9 +30,9 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
 }
 
 struct Line {
-    std::string_view bytes;   // as stored, kept so that a rewrite reproduces the line
+    std::string_view bytes;  // as stored, kept so that a rewrite reproduces the line
     std::string_view ending;
-    std::string text;         // decoded, for the settings file only
+    std::string text;  // decoded, for the settings file only
 };
 
 // LF, CR LF and a lone CR all end a line; a last line without an ending counts.
@@ -172,8 +172,8 @@ std::string withProfileString(std::string_view content, std::string_view section
         return result;
     }
     // An existing key keeps the spelling the file gave it.
-    std::string keyLine = (at.key != Location::none ? *keyOf(lines[at.key].text) : std::string(key)) + "=" +
-                          storableText(value);
+    std::string keyLine =
+        (at.key != Location::none ? *keyOf(lines[at.key].text) : std::string(key)) + "=" + storableText(value);
     // A new key goes after the section's last entry, ahead of blank lines that part it from the next.
     std::size_t insertAfter = at.section;
     for (std::size_t i = at.section; i < at.sectionEnd; ++i) {

@@ -8,9 +8,7 @@ namespace {
 
 constexpr Color kGrey = rgb(128, 128, 128);
 
-bool isMarkerColor(Color c) {
-    return c == kWhiteMarker || c == kYellowMarker || c == kGreenMarker || c == kRedMarker;
-}
+bool isMarkerColor(Color c) { return c == kWhiteMarker || c == kYellowMarker || c == kGreenMarker || c == kRedMarker; }
 
 }  // namespace
 
@@ -38,8 +36,7 @@ void MainForm::setzeScheibenMarken() {
 
 void MainForm::DrehDieScheibe() {
     ScheibenWinkel = nextDiscAngle(ScheibenWinkel);
-    discTurns.turn(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel,
-                   Arbeitsbild);
+    discTurns.turn(ImageOriginalBild, discCentre(ScheibeBreite), discCentre(ScheibeHoehe), ScheibenWinkel, Arbeitsbild);
     scene.ImageWindow1.drawOnCanvas(Arbeitsbild, 0, 0);
     loop_.processPending();
 }

@@ -23,14 +23,18 @@ struct Kicker {
 };
 
 template <int X>
-int fixedX(const Scene&) { return X; }
+int fixedX(const Scene&) {
+    return X;
+}
 int lulatschRightEdge(const Scene& s) { return s.Lulatsch.Left + s.Lulatsch.Width; }
 
+// clang-format off
 constexpr Kicker kLulatsch        {&MainForm::TimerAbprallenLulatsch,         Vertical::Random200,              18, fixedX<500>,       &Scene::LulatschSchuss, 100};
 constexpr Kicker kLinksMitte      {&MainForm::TimerAblenkungLinksMitte,       Vertical::Random200HalfAtPaddle,   8, fixedX<500>,       nullptr,                 20};
 constexpr Kicker kRechtsMitte     {&MainForm::TimerAblenkungRechtsMitte,      Vertical::Random200HalfAtPaddle,  -8, lulatschRightEdge, nullptr,                 20};
 // The scan paid the corner's 50 when it found the ball there.
 constexpr Kicker kWinkelRechtsOben{&MainForm::TimerAbprallenWinkelRechtsOben, Vertical::None,                  -18, fixedX<150>,       nullptr,                  0};
+// clang-format on
 
 void kick(MainForm& f, const Kicker& k) {
     auto& ball = f.scene.Kugel;

@@ -7,8 +7,7 @@
 
 namespace flimm {
 
-MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures)
-    : loop_(loop), desktop_(desktop) {
+MainForm::MainForm(EventLoop& loop, Desktop& desktop, Pictures& pictures) : loop_(loop), desktop_(desktop) {
     ImageOriginalBild = pictures.load("ImageOriginal", scene.ImageOriginal.Width, scene.ImageOriginal.Height);
     cleanDiscPicture(ImageOriginalBild);
     scene.ImageWindow1.setPicture(ImageOriginalBild);

@@ -5,17 +5,16 @@
 
 #include "controls/MachPause.h"
 #include "dialog/DialogHost.h"
+#include "game/Rotation.h"
+#include "game/Scene.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/Image.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
-#include "game/Rotation.h"
-#include "game/Scene.h"
 
 namespace flimm {
-
 
 // Frees the four marker colours and makes the corners plain grey, so only
 // the markers set at the first showing can ever match a test.

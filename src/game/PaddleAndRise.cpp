@@ -16,8 +16,8 @@ void MainForm::BalkentimerTimer() {
     const auto& ball = s.Kugel;
     const int centre = ball.Left + ball.Width / 2;
     // No lower limit: a ball already sunk past the paddle's top is caught too.
-    const bool caught = ball.Top + ball.Height >= paddle.Top - 5 && centre >= paddle.Left &&
-                        ball.Left <= paddle.Left + paddle.Width;
+    const bool caught =
+        ball.Top + ball.Height >= paddle.Top - 5 && centre >= paddle.Left && ball.Left <= paddle.Left + paddle.Width;
     if (!caught) return;
     TimerKugelAuf.setEnabled(true);
     const int middle = paddle.Left + paddle.Width / 2;

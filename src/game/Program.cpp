@@ -6,7 +6,9 @@ namespace flimm {
 
 Program::Program(EventLoop& loop, Desktop& desktop, Pictures& pictures, const std::string& currentDirectory,
                  const std::string& webAddress)
-    : MainForm(loop, desktop, pictures), NeuesSpielDlg(MainForm, desktop, loop, webAddress), loop_(loop),
+    : MainForm(loop, desktop, pictures),
+      NeuesSpielDlg(MainForm, desktop, loop, webAddress),
+      loop_(loop),
       desktop_(desktop) {
     // A box runs the loop, and no handler may run against a half-built program.
     loop.setFailureReporter([this](const std::string& text) { buildFailures_.push_back(text); });

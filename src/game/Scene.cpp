@@ -15,9 +15,7 @@ bool inEllipse(const Rect& r, Point p) {
     return dx * dx + dy * dy <= 1.0;
 }
 
-bool shows(const RoundImage& c, Point p) {
-    return c.Visible && c.inShape(p.x - c.Left, p.y - c.Top);
-}
+bool shows(const RoundImage& c, Point p) { return c.Visible && c.inShape(p.x - c.Left, p.y - c.Top); }
 
 }  // namespace
 
@@ -42,6 +40,7 @@ Scene::Scene() {
 template <typename Self>
 auto Scene::allOf(Self& s) {
     using E = std::conditional_t<std::is_const_v<Self>, const Element*, Element*>;
+    // clang-format off
     return std::array<E, 36>{
         &s.Image1, &s.Rollbahn, &s.touchImage, &s.AnzahlKugelnLabel, &s.Tunnelfahrt, &s.PunktestandLabel,
         &s.Ballon40Links, &s.Ballon40Rechts, &s.ImageTextLinks, &s.ImageTextRechts, &s.UhrzeitLabel, &s.BallonNormal,
@@ -50,6 +49,7 @@ auto Scene::allOf(Self& s) {
         &s.Kreisbumper3, &s.Kreis3Aktiviert, &s.ImageOriginal, &s.Winkellinksunten, &s.WinkellinksuntenSchuss,
         &s.balken, &s.WinkelRechtsunten, &s.WinkelRechtsuntenSchuss, &s.Label1, &s.ImageWindow1, &s.Spiegel,
         &s.Kugel};
+    // clang-format on
 }
 
 std::array<Element*, 36> Scene::all() { return allOf(*this); }

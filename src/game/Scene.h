@@ -24,8 +24,7 @@ inline Element picture(const char* name, int left, int top, int width, int heigh
     return e;
 }
 
-inline Element label(const char* name, int left, int top, int width, int height, const char* caption,
-                     LabelLook look) {
+inline Element label(const char* name, int left, int top, int width, int height, const char* caption, LabelLook look) {
     Element e;
     e.name = name;
     e.kind = ElementKind::Label;
@@ -44,6 +43,7 @@ inline constexpr Color kPanelColor = rgb(0xF0, 0xF0, 0xF0);
 // The table panel and everything on it, in stacking order (first = lowest).
 // The three round controls always lie above the rest, the ball topmost.
 struct Scene {
+    // clang-format off
     Element Image1                  = picture("Image1",                    0,   0, 800, 760, kShown,  kOpaque, kPush);
     Element Rollbahn                = picture("Rollbahn",                261, 232, 280, 393, kShown,  kOpaque, kPush);
     Element touchImage              = picture("touchImage",                0, 756, 800,  80, kShown,  kOpaque, kNoPush);
@@ -81,6 +81,7 @@ struct Scene {
     RoundImage ImageWindow1{"ImageWindow1", 321,  68, 160, 160};
     RoundImage Spiegel{"Spiegel",           466, 255, 121,  57};
     RoundImage Kugel{"Kugel",               456, 200,  32,  30};
+    // clang-format on
 
     Scene();
 

@@ -62,8 +62,8 @@ struct SpeedLevel {
 
 // The level row for the balls left, or null where none applies.
 const SpeedLevel* speedLevel(int anzahlKugeln, int kugelZaehler) {
-    static constexpr SpeedLevel kThird{50, "Speed = 3 "}, kFirst{70, "Speed = Langsam (1) "},
-        kSecond{60, "Speed = 2 "}, kFast{40, "Speed = Schnell (4)"};
+    static constexpr SpeedLevel kThird{50, "Speed = 3 "}, kFirst{70, "Speed = Langsam (1) "}, kSecond{60, "Speed = 2 "},
+        kFast{40, "Speed = Schnell (4)"};
     if (anzahlKugeln == 3) return kugelZaehler > 1 ? &kThird : kugelZaehler == 1 ? &kFirst : nullptr;
     if (anzahlKugeln == 2) return &kSecond;
     if (anzahlKugeln == 1) return &kThird;

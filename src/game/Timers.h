@@ -12,6 +12,7 @@ struct TimerDesign {
 };
 
 // The main window's twenty timers as the form sets them up, in creation order.
+// clang-format off
 inline constexpr TimerDesign kTimerDesign[] = {
 //   timer                                        ms  on     handler
     {&MainForm::Timer1,                         2000, true,  &MainForm::Timer1Timer},
@@ -35,5 +36,6 @@ inline constexpr TimerDesign kTimerDesign[] = {
     {&MainForm::TimerAbprallAuf,                  10, false, &MainForm::TimerAbprallAufTimer},
     {&MainForm::MausTimer,                        10, false, &MainForm::MausTimerTimer},  // never enabled
 };
+// clang-format on
 
 }  // namespace flimm

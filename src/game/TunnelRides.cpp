@@ -15,6 +15,7 @@ struct RideStep {
     int pauseMs;  // 0: no pause
 };
 
+// clang-format off
 constexpr RideStep kVonLinks[] = {
     {true,  200, 192,  0},
     {false, 198, 192,  0},
@@ -37,7 +38,9 @@ constexpr RideStep kVonLinks[] = {
     {true,  150, 585, 10},
     {true,  170, 595, 10},  // inside the right entry's zone, which the ride has blocked
 };
+// clang-format on
 
+// clang-format off
 constexpr RideStep kVonRechts[] = {
     {true,  170, 586, 10},  // where the ball became visible again: it shows before it moves
     {true,  132, 568, 10},
@@ -54,6 +57,7 @@ constexpr RideStep kVonRechts[] = {
     {true,  142, 210, 10},  // just right of the left entry's zone
     {false, 192, 188,  0},  // inside the blocked left zone, with no pause after it
 };
+// clang-format on
 
 void ride(MainForm& f, std::span<const RideStep> steps) {
     for (const RideStep& step : steps) {

@@ -69,6 +69,7 @@ void MainForm::Timer1Timer() {
         s.Image1.Top = 0;
         s.Image1.Height = 760;
         // Back to their places in the form.
+        // clang-format off
         for (Element* e : {&s.Label1, &s.Label2, &s.AnzahlKugelnLabel, &s.Tunnelfahrt, &s.PunktestandLabel,
                            static_cast<Element*>(&s.ImageWindow1), &s.ImageTextRechts, &s.UhrzeitLabel,
                            &s.LulatschSchuss, &s.Lulatsch, &s.WarnungRutschgefahr, &s.WinkelRechtsOben,
@@ -76,6 +77,7 @@ void MainForm::Timer1Timer() {
                            &s.Kreisbumper1, &s.Kreis2Aktiviert, &s.Kreisbumper2, &s.Ballon, &s.Kreis3Aktiviert,
                            &s.Kreisbumper3, &s.WinkellinksuntenSchuss, &s.Winkellinksunten,
                            &s.WinkelRechtsuntenSchuss, &s.WinkelRechtsunten})
+            // clang-format on
             e->Top = designed(*e).Top;
         s.ImageTextLinks.Top = 167;  // one pixel above the form, level with its twin
         s.balken.Top = screen.height < s.Image1.Height ? screen.height - s.balken.Height : kPaddleLine;

@@ -7,29 +7,18 @@ namespace flimm {
 std::string germanReason(int error) {
     switch (error) {
         case EACCES:
-        case EPERM:
-            return "keine Berechtigung";
+        case EPERM: return "keine Berechtigung";
         case ENOSPC:
-        case EDQUOT:
-            return "kein Speicherplatz mehr auf dem Gerät";
-        case EROFS:
-            return "schreibgeschütztes Dateisystem";
-        case ENOENT:
-            return "nicht gefunden";
-        case EISDIR:
-            return "ist ein Verzeichnis";
-        case ENOTDIR:
-            return "ein Teil des Pfades ist kein Verzeichnis";
-        case EIO:
-            return "Ein-/Ausgabefehler";
-        case ELOOP:
-            return "zu viele symbolische Verknüpfungen";
-        case kNotARegularFile:
-            return "keine gewöhnliche Datei";
-        case kFileTooLarge:
-            return "zu groß";
-        default:
-            return {};
+        case EDQUOT: return "kein Speicherplatz mehr auf dem Gerät";
+        case EROFS: return "schreibgeschütztes Dateisystem";
+        case ENOENT: return "nicht gefunden";
+        case EISDIR: return "ist ein Verzeichnis";
+        case ENOTDIR: return "ein Teil des Pfades ist kein Verzeichnis";
+        case EIO: return "Ein-/Ausgabefehler";
+        case ELOOP: return "zu viele symbolische Verknüpfungen";
+        case kNotARegularFile: return "keine gewöhnliche Datei";
+        case kFileTooLarge: return "zu groß";
+        default: return {};
     }
 }
 

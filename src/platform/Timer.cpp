@@ -3,7 +3,10 @@
 namespace flimm {
 
 Timer::Timer(EventLoop& loop, int intervalMs, bool enabled, std::function<void()> handler)
-    : loop_(loop), interval_(intervalMs), enabled_(enabled), handler_(std::move(handler)),
+    : loop_(loop),
+      interval_(intervalMs),
+      enabled_(enabled),
+      handler_(std::move(handler)),
       backend_(loop.createTimer([this] { tick(); })) {
     rearm();
 }

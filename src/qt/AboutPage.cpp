@@ -10,7 +10,8 @@ namespace flimm {
 
 QString aboutPageFile(const QString& programDirectory) {
     const QDir program(programDirectory);
-    for (const QString& candidate : {program.filePath(FLIMM_DATA_FROM_BIN "/about.html"), program.filePath("about.html")})
+    for (const QString& candidate :
+         {program.filePath(FLIMM_DATA_FROM_BIN "/about.html"), program.filePath("about.html")})
         if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
 
     QFile builtIn(":/art/about.html");

@@ -61,7 +61,9 @@ QListWidget* list(QWidget* parent, QRect place, const char* hint, std::function<
 
 DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, std::function<void()> onHidden)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      dialog_(dialog), loop_(loop), onHidden_(std::move(onHidden)) {
+      dialog_(dialog),
+      loop_(loop),
+      onHidden_(std::move(onHidden)) {
     setFixedSize(392, 533);
     setAutoFillBackground(true);
     QPalette yellow = palette();
@@ -216,7 +218,9 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void DialogWindow::reject() { dispatch([this] { dialog_.CancelBtnClick(); }); }
+void DialogWindow::reject() {
+    dispatch([this] { dialog_.CancelBtnClick(); });
+}
 
 void DialogWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);

@@ -1,11 +1,11 @@
 #include "qt/QtDesktop.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>

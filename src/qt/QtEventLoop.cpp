@@ -99,8 +99,8 @@ void QtEventLoop::watchForWaits() {
     if (aboutToBlock_) return;
     // Every nested wait passes here: ours, a modal box, a dialog's exec.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        aboutToBlock_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                         [this] { handlersStartWaiting(); });
+        aboutToBlock_ =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { handlersStartWaiting(); });
 }
 
 void QtEventLoop::handlersStartWaiting() {

@@ -14,8 +14,8 @@ namespace flimm {
 
 namespace {
 
-constexpr int kFrameMs = 16;  // at most one frame per display refresh
-constexpr int kLateMs = 6;    // a little more than the paddle's tick
+constexpr int kFrameMs = 16;         // at most one frame per display refresh
+constexpr int kLateMs = 6;           // a little more than the paddle's tick
 const QRect kPanel(0, 0, 810, 832);  // the form's own area; black around it
 
 QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -24,7 +24,10 @@ QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 
 
 TableView::TableView(Program& program, Art& art, QtEventLoop& loop, QtDesktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      program_(program), art_(art), loop_(loop), desktop_(desktop) {
+      program_(program),
+      art_(art),
+      loop_(loop),
+      desktop_(desktop) {
     setWindowTitle("Flimmsrund 2.5");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -222,8 +225,8 @@ void TableView::paintEvent(QPaintEvent* event) {
     auto& scene = program_.MainForm.scene;
     if (!scenePaintPending_) {
         // Uncovered from outside: the disc shows its own picture again.
-        if (event->rect().intersects(QRect(scene.ImageWindow1.Left, scene.ImageWindow1.Top,
-                                           scene.ImageWindow1.Width, scene.ImageWindow1.Height)))
+        if (event->rect().intersects(QRect(scene.ImageWindow1.Left, scene.ImageWindow1.Top, scene.ImageWindow1.Width,
+                                           scene.ImageWindow1.Height)))
             scene.ImageWindow1.repaint();
     }
     scenePaintPending_ = false;

@@ -98,7 +98,9 @@ void BotPlayer::cursorStep() {
         // Mostly near the paddle; now and then anywhere, where a press may miss it.
         targetY_ = between(0, 4) ? between(640, 700) : between(0, 759);
         targetX_ = between(100, 700);
-        note(std::string(mode_ == Mode::Follow ? "follow the ball" : mode_ == Mode::Wander ? "wander" : "keep still") +
+        note(std::string(mode_ == Mode::Follow   ? "follow the ball"
+                         : mode_ == Mode::Wander ? "wander"
+                                                 : "keep still") +
              ", offset " + std::to_string(offset_) + ", speed " + std::to_string(speed_) + ", y " +
              std::to_string(targetY_));
     }

@@ -91,7 +91,7 @@ bool SimEventLoop::fireNext(std::int64_t until) {
         auto& slot = timers_[timer];
         firing_.back() = slot.id;
         timerDue_[timer] = now_ + slot.interval;  // late ticks do not pile up
-        slot.onTick();  // a timer's tick dispatches its handler itself
+        slot.onTick();                            // a timer's tick dispatches its handler itself
     } else {
         std::pop_heap(posted_.begin(), posted_.end(), later<Posted>);
         Posted item = std::move(posted_.back());

@@ -101,7 +101,7 @@ private:
     // may create a timer while its own slot's function runs.
     std::deque<TimerSlot> timers_;
     std::vector<std::int64_t> timerDue_;
-    std::vector<Posted> posted_;        // a heap: the earliest, then the oldest, on top
+    std::vector<Posted> posted_;         // a heap: the earliest, then the oldest, on top
     std::vector<std::uint64_t> firing_;  // nested handlers, innermost last
     bool ending_ = false;
 

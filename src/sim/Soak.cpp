@@ -125,8 +125,8 @@ private:
         const auto now = loop.now();
         const auto& form = program->MainForm;
         const auto& ball = form.scene.Kugel;
-        history_[next_++ % history_.size()] = {now,       loop.firing(), ball.Left, ball.Top, ball.Visible,
-                                              form.AnzahlKugeln, form.Punktestand};
+        history_[next_++ % history_.size()] = {now,          loop.firing(),     ball.Left,       ball.Top,
+                                               ball.Visible, form.AnzahlKugeln, form.Punktestand};
 
         if (desktop.boxes.size() > boxesSeen_) {
             const auto& box = desktop.boxes[boxesSeen_];
@@ -205,9 +205,9 @@ private:
         char line[256];
         std::string text;
         std::snprintf(line, sizeof line,
-                      "  ball Left %d Top %d %s; paddle Left %d Top %d; cursor %d,%d; mirror Left %d\n",
-                      s.Kugel.Left, s.Kugel.Top, s.Kugel.Visible ? "shown" : "hidden", s.balken.Left, s.balken.Top,
-                      desktop.cursor.x, desktop.cursor.y, s.Spiegel.Left);
+                      "  ball Left %d Top %d %s; paddle Left %d Top %d; cursor %d,%d; mirror Left %d\n", s.Kugel.Left,
+                      s.Kugel.Top, s.Kugel.Visible ? "shown" : "hidden", s.balken.Left, s.balken.Top, desktop.cursor.x,
+                      desktop.cursor.y, s.Spiegel.Left);
         text += line;
         std::snprintf(line, sizeof line,
                       "  balls %d, serve %d, score %d, StarkerStoss %d, DrallLinks %d, DrallRechts %d, "

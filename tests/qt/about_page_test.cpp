@@ -27,8 +27,10 @@ protected:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(path("cache")));
     }
     void TearDown() override {
-        if (oldCache_.isNull()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", oldCache_);
+        if (oldCache_.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", oldCache_);
     }
 
     QString path(const QString& relative) const { return QDir::cleanPath(root_.filePath(relative)); }

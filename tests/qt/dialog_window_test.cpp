@@ -129,7 +129,9 @@ public:
         return nullptr;
     }
     static void click(QWidget* widget, QPoint at = {}) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
-    void clickRow(QListWidget* list, int row) const { click(list->viewport(), list->visualItemRect(list->item(row)).center()); }
+    void clickRow(QListWidget* list, int row) const {
+        click(list->viewport(), list->visualItemRect(list->item(row)).center());
+    }
     // Keys go to whatever has the focus in the dialog.
     void type(const std::string& text) const {
         for (char c : text) QTest::keyClick(window->windowHandle(), c);

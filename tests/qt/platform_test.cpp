@@ -88,6 +88,7 @@ TEST(QtTimer, SetsRestartOnlyOnANewValueAndZeroOrOffNeverFires) {
         Counted counted;
         int firstTickMs;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"same values", 200, true, [](Timer& t) { t.setEnabled(true); t.setInterval(200); }, Counted::FromStart, 200},
         {"new interval", 200, true, [](Timer& t) { t.setInterval(300); }, Counted::FromTouch, 300},
@@ -96,6 +97,7 @@ TEST(QtTimer, SetsRestartOnlyOnANewValueAndZeroOrOffNeverFires) {
         {"disabled", 20, false, [](Timer&) {}, Counted::NeverFires, 0},
         {"switched off", 200, true, [](Timer& t) { t.setEnabled(false); }, Counted::NeverFires, 0},
     };
+    // clang-format on
     QtEventLoop loop;
     QElapsedTimer clock;
     std::vector<std::optional<qint64>> first(cases.size());
@@ -315,7 +317,8 @@ TEST(QtDesktopCursor, CountBlanksTheWindowWhileNegative) {
     QtEventLoop loop;
     QWidget window;
     QtDesktop desktop(loop, &window);
-    const std::vector<std::pair<bool, int>> steps = {{false, -1}, {false, -2}, {true, -1}, {true, 0}, {true, 1}, {false, 0}};
+    const std::vector<std::pair<bool, int>> steps = {{false, -1}, {false, -2}, {true, -1},
+                                                     {true, 0},   {true, 1},   {false, 0}};
     for (auto [show, count] : steps) {
         EXPECT_EQ(desktop.showCursor(show), count);
         EXPECT_EQ(window.cursor().shape() == Qt::BlankCursor, count < 0) << "count " << count;
@@ -490,8 +493,9 @@ TEST(QtSound, PlayNeverWaitsForTheDeviceAndPrintsNothing) {
             for (const char* alias : {"SYSTEMEXIT", "MAILBEEP", "SYSTEMEXCLAMATION", "SYSTEMASTERISK", "UNKNOWN"}) {
                 const auto start = std::chrono::steady_clock::now();
                 sound.play(alias);
-                slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                                std::chrono::steady_clock::now() - start).count());
+                slowest = std::max(
+                    slowest,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
         EXPECT_LT(slowest, 2.0) << "ms for one play";
         sound.drain();
@@ -556,8 +560,8 @@ TEST(QtArt, AtADevicePixelRatioTheDrawingIsRenderedAtThatResolutionAndCachedApar
         QSvgRenderer(dir.filePath("Keil.svg")).render(&painter, QRectF(0, 0, 80, 60));
     }
     EXPECT_EQ(twice.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
-    EXPECT_NE(twice.convertToFormat(QImage::Format_RGB32),
-              single.scaled(80, 60).convertToFormat(QImage::Format_RGB32)) << "a doubled bitmap";
+    EXPECT_NE(twice.convertToFormat(QImage::Format_RGB32), single.scaled(80, 60).convertToFormat(QImage::Format_RGB32))
+        << "a doubled bitmap";
 
     const QImage& keyed = art.picture("Keil", 40, 30, true, 2);
     EXPECT_EQ(keyed.size(), QSize(80, 60));

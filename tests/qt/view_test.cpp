@@ -44,9 +44,7 @@ protected:
     ~ViewTest() override { std::filesystem::remove_all(dir); }
 
     QImage frame() { return table->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    QRgb artAt(const Element& e, int x, int y) {
-        return art.picture(e.art, e.Width, e.Height, e.keyed).pixel(x, y);
-    }
+    QRgb artAt(const Element& e, int x, int y) { return art.picture(e.art, e.Width, e.Height, e.keyed).pixel(x, y); }
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
         QApplication::sendEvent(table.get(), &press);
