@@ -87,6 +87,12 @@ DialogWindow::DialogWindow(NeuesSpielDlg& dialog, Art& art, QtEventLoop& loop, s
     keys->setFont(boldFont());
     keys->move(33, 413);
     keys->adjustSize();
+    // The font that stands in for the old one runs wider; the line must still end inside the dialog.
+    for (QFont font = keys->font(); keys->geometry().right() >= width() - 4 && font.pixelSize() > 8;) {
+        font.setPixelSize(font.pixelSize() - 1);
+        keys->setFont(font);
+        keys->adjustSize();
+    }
 
     bestScore_ = new QLabel(this);
     bestScore_->setTextFormat(Qt::PlainText);  // a name is shown as typed, tags and spaces too

@@ -248,6 +248,17 @@ TEST(DialogWindow, TheBestScoreLabelShowsANameAsPlainTextWithEverySpace) {
     EXPECT_EQ(label->width(), QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(caption)));
 }
 
+TEST(DialogWindow, EveryTextFitsInsideTheDialog) {
+    ShownDialog shown;
+    const QRect inside = shown.window->rect();
+    for (auto* label : shown.window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        EXPECT_TRUE(inside.contains(label->geometry())) << label->text().toStdString();
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+            << label->text().toStdString();
+    }
+}
+
 // The row a list shows selected, or -1.
 int shownRow(const QListWidget* list) {
     const auto selected = list->selectedItems();
