@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/SimProgram.h"
+#include "play/SimProgram.h"
 
 namespace flimm::test {
 

@@ -1,8 +1,8 @@
 #include <map>
 
 #include "GameFixture.h"
-#include "sim/BotPlayer.h"
-#include "sim/Soak.h"
+#include "play/BotPlayer.h"
+#include "play/Soak.h"
 
 namespace flimm::test {
 namespace {

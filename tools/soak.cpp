@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "sim/Soak.h"
+#include "play/Soak.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sim/Soak.h"
+#include "play/Soak.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/BotPlayer.h"
-#include "sim/SimProgram.h"
+#include "play/BotPlayer.h"
+#include "play/SimProgram.h"
 
 namespace flimm {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/Program.h"
+#include "play/SimDialogView.h"
 #include "sim/ScriptedDesktop.h"
-#include "sim/SimDialogView.h"
 #include "sim/SimEventLoop.h"
 #include "sim/SyntheticPictures.h"
 #include "sim/TempDir.h"

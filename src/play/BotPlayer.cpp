@@ -1,4 +1,4 @@
-#include "sim/BotPlayer.h"
+#include "play/BotPlayer.h"
 
 #include <algorithm>
 #include <array>
