@@ -22,18 +22,15 @@ const std::vector<ScoreRow> kGames = {
 
 }  // namespace
 
-GamePictures::GamePictures(const QString& artDirectory)
-    : artDirectory_(artDirectory), art_(artDirectory.toStdString()) {
+GamePictures::GamePictures(const QString& artDirectory) : artDirectory_(artDirectory) {
     if (!directory_.isValid()) throw std::runtime_error("no temporary directory");
     // Before the program exists: the dialog reads the best score as it is created.
     const std::filesystem::path files = directory_.path().toStdString();
     writeScoreList(files / kScoreListName, kGames);
     keepBestScore(files / kSettingsName, 23450, 0, "Anna");
-    program_ = std::make_unique<Program>(loop_, desktop_, pictures_, directory_.path().toStdString(), "about:blank");
-    tableView_ = std::make_unique<TableView>(*program_, art_, loop_, desktop_);
-    desktop_.setMainWindow(tableView_.get());
-    dialogWindow_ = std::make_unique<DialogWindow>(program_->NeuesSpielDlg, art_, loop_, [] {});
-    program_->NeuesSpielDlg.setView(*dialogWindow_);
+    game_ = std::make_unique<QtProgram>(QtProgram::Setup{.directory = directory_.path().toStdString(),
+                                                         .webAddress = "about:blank",
+                                                         .artDirectory = artDirectory.toStdString()});
 }
 
 QSizeF GamePictures::naturalSize(const QString& source) {
@@ -54,7 +51,7 @@ QImage GamePictures::render(const QString& source, QSize pixels) {
 
 QImage GamePictures::table() {
     if (!table_.isNull()) return table_;
-    MainForm& game = program_->MainForm;
+    MainForm& game = game_->program.MainForm;
     Scene& s = game.scene;
     // The first ball of a game, one step after its serve, some hits later.
     game.AnzahlKugeln = 3;
@@ -68,24 +65,24 @@ QImage GamePictures::table() {
     s.Spiegel.Left = kMirrorStartLeft;
     game.TimerKugelAbTimer();
     s.settle();
-    tableView_->resize(s.Image1.Width, s.touchImage.Top + s.touchImage.Height);
-    table_ = tableView_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    game_->table.resize(s.Image1.Width, s.touchImage.Top + s.touchImage.Height);
+    table_ = game_->table.grab().toImage().convertToFormat(QImage::Format_RGB32);
     return table_;
 }
 
 QImage GamePictures::dialog() {
     if (!dialog_.isNull()) return dialog_;
-    NeuesSpielDlg& logic = program_->NeuesSpielDlg;
+    NeuesSpielDlg& logic = game_->program.NeuesSpielDlg;
     logic.PunkteStaendeEinlesen();
     logic.Edit1Change("Anna");
     logic.ListBox1MouseDown(0);
-    dialogWindow_->refresh();
-    dialog_ = dialogWindow_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    game_->dialog->refresh();
+    dialog_ = game_->dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return dialog_;
 }
 
 const Element* GamePictures::elementShowing(const QString& name) const {
-    for (const Element* e : program_->MainForm.scene.all())
+    for (const Element* e : game_->program.MainForm.scene.all())
         if (e->kind == ElementKind::Image && QString::fromStdString(e->art) == name) return e;
     return nullptr;
 }
@@ -101,7 +98,8 @@ QImage GamePictures::piece(const QString& name, QSize pixels, bool round) {
     QSvgRenderer drawing(artDirectory_ + "/" + name + ".svg");
     if (!drawing.isValid() || pixels.isEmpty()) return {};
     const Element* shown = elementShowing(name);
-    QImage image = art_.picture(name.toStdString(), pixels.width(), pixels.height(), shown && shown->keyed && !round);
+    QImage image =
+        game_->art.picture(name.toStdString(), pixels.width(), pixels.height(), shown && shown->keyed && !round);
     if (!round) return image;
     // Filled rather than clipped, for the smooth edge the game's views draw.
     QImage cut(pixels, QImage::Format_ARGB32_Premultiplied);

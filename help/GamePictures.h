@@ -7,13 +7,7 @@
 #include <memory>
 
 #include "HelpDocument.h"
-#include "game/Program.h"
-#include "qt/Art.h"
-#include "qt/ArtPictures.h"
-#include "qt/DialogWindow.h"
-#include "qt/QtDesktop.h"
-#include "qt/QtEventLoop.h"
-#include "qt/TableView.h"
+#include "qt/QtProgram.h"
 
 namespace flimm {
 
@@ -46,13 +40,7 @@ private:
 
     QTemporaryDir directory_;
     QString artDirectory_;
-    QtEventLoop loop_;
-    QtDesktop desktop_{loop_};
-    Art art_;
-    ArtPictures pictures_{art_};
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<TableView> tableView_;
-    std::unique_ptr<DialogWindow> dialogWindow_;
+    std::unique_ptr<QtProgram> game_;
 };
 
 }  // namespace flimm

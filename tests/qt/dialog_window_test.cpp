@@ -21,13 +21,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
 
-#include "game/Program.h"
-#include "qt/Art.h"
-#include "qt/ArtPictures.h"
-#include "qt/DialogWindow.h"
-#include "qt/QtDesktop.h"
-#include "qt/QtEventLoop.h"
-#include "qt/TableView.h"
+#include "qt/QtProgram.h"
 
 namespace flimm {
 namespace {
@@ -65,11 +59,24 @@ public:
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() / ("flimm-dialog-" + std::to_string(rd()));
         std::filesystem::create_directories(dir);
-        program = std::make_unique<Program>(loop, desktop, pictures, dir.string(), "about:blank");
-        table = std::make_unique<TableView>(*program, art, loop, desktop);
-        desktop.setMainWindow(table.get());
-        window = std::make_unique<PaintWatchedWindow>(program->NeuesSpielDlg, art, loop, [] {});
-        program->NeuesSpielDlg.setView(*window);
+        game = std::make_unique<QtProgram>(QtProgram::Setup{
+            .directory = dir.string(),
+            .webAddress = "about:blank",
+            .makeDesktop =
+                [this](QtEventLoop& itsLoop) {
+                    auto made = std::make_unique<RecordingDesktop>(itsLoop);
+                    desktop = made.get();
+                    return made;
+                },
+            .makeDialogWindow =
+                [this](NeuesSpielDlg& logic, Art& art, QtEventLoop& itsLoop, std::function<void()> onHidden) {
+                    auto made = std::make_unique<PaintWatchedWindow>(logic, art, itsLoop, std::move(onHidden));
+                    window = made.get();
+                    return made;
+                }});
+        program = &game->program;
+        table = &game->table;
+        loop = &game->loop;
         name = window->findChild<QLineEdit*>();
         auto lists = window->findChildren<QListWidget*>();
         scores = lists.at(0);
@@ -91,9 +98,9 @@ public:
         bool acted = false;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (acted || QApplication::activeModalWidget() != window.get()) return;
+            if (acted || QApplication::activeModalWidget() != window) return;
             acted = true;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
             QTest::qWait(30);
             player();
             if (program->NeuesSpielDlg.Visible()) giveUp();  // the player did not get a game going
@@ -102,7 +109,7 @@ public:
         deadline.start(15000);
         table->show();
         program->start();
-        while (program->MainForm.ErsterStart) loop.waitForEvent();
+        while (program->MainForm.ErsterStart) loop->waitForEvent();
         EXPECT_TRUE(acted) << "the dialog never showed";
     }
 
@@ -110,7 +117,7 @@ public:
     // program: with no outer loop running, Qt would refuse every later loop.
     void giveUp() {
         while (QWidget* box = QApplication::activeModalWidget()) {
-            if (box == window.get()) break;
+            if (box == window) break;
             box->close();
         }
         window->close();
@@ -148,7 +155,7 @@ public:
     // returns what is seen of the box then.
     std::shared_ptr<Box> answerBox(const QString& caption) {
         auto seen = std::make_shared<Box>();
-        auto* poll = new QTimer(window.get());  // gone with the test, answered or not
+        auto* poll = new QTimer(window);  // gone with the test, answered or not
         QObject::connect(poll, &QTimer::timeout, poll, [this, poll, caption, seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
@@ -166,13 +173,12 @@ public:
     }
 
     std::filesystem::path dir;
-    QtEventLoop loop;
-    RecordingDesktop desktop{loop};
-    Art art;
-    ArtPictures pictures{art};
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TableView> table;
-    std::unique_ptr<PaintWatchedWindow> window;
+    RecordingDesktop* desktop = nullptr;
+    PaintWatchedWindow* window = nullptr;
+    std::unique_ptr<QtProgram> game;
+    Program* program;
+    TableView* table;
+    QtEventLoop* loop;
     QLineEdit* name;
     QListWidget* scores;
     QListWidget* names;
@@ -211,7 +217,7 @@ TEST(DialogWindow, AfterEverySideTripTheNameFieldHasTheFocusAndEnterStartsTheGam
             if (box)
                 EXPECT_EQ(box->text.toStdString(), c.boxText);
             else
-                EXPECT_EQ(shown.desktop.opened.size(), 1u);
+                EXPECT_EQ(shown.desktop->opened.size(), 1u);
             EXPECT_EQ(shown.window->focusWidget(), shown.name);
             shown.type("Eva");
             shown.key(Qt::Key_Return);

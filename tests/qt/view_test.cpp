@@ -16,48 +16,39 @@
 #include <random>
 #include <thread>
 
-#include "game/Program.h"
-#include "qt/Art.h"
-#include "qt/ArtPictures.h"
-#include "qt/DialogWindow.h"
-#include "qt/QtDesktop.h"
-#include "qt/QtEventLoop.h"
-#include "qt/TableView.h"
+#include "qt/QtProgram.h"
 
 namespace flimm {
 namespace {
 
 // The real Qt views over the whole program, on the offscreen platform.
+std::filesystem::path scratchDirectory() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("flimm-view-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 class ViewTest : public ::testing::Test {
 protected:
-    ViewTest() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("flimm-view-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        program = std::make_unique<Program>(loop, desktop, pictures, dir.string(), "about:blank");
-        table = std::make_unique<TableView>(*program, art, loop, desktop);
-        desktop.setMainWindow(table.get());
-        dialog = std::make_unique<DialogWindow>(program->NeuesSpielDlg, art, loop, [] {});
-        program->NeuesSpielDlg.setView(*dialog);
-        table->resize(1280, 1024);
-    }
+    ViewTest() { table->resize(1280, 1024); }
     ~ViewTest() override { std::filesystem::remove_all(dir); }
 
     QImage frame() { return table->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QRgb artAt(const Element& e, int x, int y) { return art.picture(e.art, e.Width, e.Height, e.keyed).pixel(x, y); }
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
-        QApplication::sendEvent(table.get(), &press);
+        QApplication::sendEvent(table, &press);
     }
 
-    std::filesystem::path dir;
-    QtEventLoop loop;
-    QtDesktop desktop{loop};
-    Art art;
-    ArtPictures pictures{art};
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TableView> table;
-    std::unique_ptr<DialogWindow> dialog;
+    std::filesystem::path dir = scratchDirectory();
+    QtProgram game{{.directory = dir.string(), .webAddress = "about:blank"}};
+    QtEventLoop& loop = game.loop;
+    QtDesktop& desktop = game.desktop;
+    Art& art = game.art;
+    Program* program = &game.program;
+    TableView* table = &game.table;
+    DialogWindow* dialog = game.dialog.get();
 };
 
 TEST_F(ViewTest, DrawsEachVisibleElementAtItsPlaceInStackingOrder) {
