@@ -1,6 +1,7 @@
 #include "dialog/NeuesSpielDlg.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "dialog/Records.h"
 #include "dialog/Text.h"
@@ -23,6 +24,7 @@ void NeuesSpielDlg::refresh() {
 void NeuesSpielDlg::ShowModal() {
     if (loop_.ending()) return;
     visible_ = true;
+    setUpPosted_ = false;
     setUpDone_ = false;
     refresh();
     view_->execModal();
@@ -43,24 +45,27 @@ void NeuesSpielDlg::FormCreate() { readBestScore(); }
 void NeuesSpielDlg::FormPaint() {
     host_.releaseCursorClip();
     if (view_) view_->focusName();
-    if (setUpDone_) return;
-    // Once per showing, however often the dialog is repainted; marked done
-    // first so a failing read is not retried at every paint. Run after the
-    // paint: it may open an error box, whose loop must not run in a paint.
-    setUpDone_ = true;
-    loop_.post([this] {
-        if (!visible_) return;
-        if (host_.ersterStart()) {
-            PunkteStaendeEinlesen();
-            setName("");
-        } else {
-            recordAtTop();
-            keepBestScore();
-            Caption = "Nochmal die Kugel flimmsen?";
-            setName(host_.spielerName());
-        }
-        refresh();
-    });
+    if (setUpPosted_) return;
+    // Once per showing, however often the dialog is repainted; marked first
+    // so a failing read is not retried at every paint. Run after the paint:
+    // it may open an error box, whose loop must not run in a paint.
+    setUpPosted_ = true;
+    loop_.post([this] { setUpShowing(); });
+}
+
+void NeuesSpielDlg::setUpShowing() {
+    if (!visible_ || std::exchange(setUpDone_, true)) return;
+    if (host_.ersterStart()) {
+        PunkteStaendeEinlesen();
+        setName("");
+    } else {
+        recordAtTop();
+        keepBestScore();
+        saveList();  // a finished game is on disk at once, whatever ends the evening
+        Caption = "Nochmal die Kugel flimmsen?";
+        setName(host_.spielerName());
+    }
+    refresh();
 }
 
 void NeuesSpielDlg::FormClose() { host_.enablePaddle(); }
@@ -115,19 +120,32 @@ void NeuesSpielDlg::LoeschenButtonKeyDown(int key) {
 
 void NeuesSpielDlg::CancelBtnClick() { saveListAndEnd(); }
 
-void NeuesSpielDlg::saveListAndEnd() {
-    // Ends the program even when the list cannot be written: the old file is
-    // still intact, and a player must always be able to quit.
+void NeuesSpielDlg::saveList() {
     try {
         PunkteStaendeSpeichern();
     } catch (const RuntimeFailure& failure) {
         desktop_.error(failure.what());
     }
+}
+
+void NeuesSpielDlg::saveListAndEnd() {
+    // Ends the program even when the list cannot be written: the old file is
+    // still intact, and a player must always be able to quit.
+    saveList();
     host_.closeMainWindow();
     if (visible_) {
         visible_ = false;
         view_->close();
     }
+}
+
+void NeuesSpielDlg::endSession() {
+    try {
+        setUpShowing();
+    } catch (const RuntimeFailure& failure) {
+        desktop_.error(failure.what());
+    }
+    CancelBtnClick();
 }
 
 void NeuesSpielDlg::Button1Click() {

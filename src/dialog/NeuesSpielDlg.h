@@ -59,11 +59,19 @@ public:
     void PunkteStaendeSpeichern();
     void recordAtTop();
     void recordAtEnd();
+    // Saves the list; a failed save is shown, and whoever asked goes on.
+    void saveList();
     // Saves the list and ends the program; a failed save is shown first.
     void saveListAndEnd();
+    // The session ends while the dialog shows: as Abbrechen, once the
+    // showing is set up (a finished game must join the list first).
+    void endSession();
 
 private:
     void listMouseDown(int row);
+    // Once per showing: the first reads the list, later ones record the
+    // finished game.
+    void setUpShowing();
     // Reads the score list unless it was read before; a failure is shown.
     void readListOnce();
     void setName(const std::string& text);
@@ -77,6 +85,7 @@ private:
     DialogView* view_ = nullptr;
     std::string webAddress_;
     bool visible_ = false;
+    bool setUpPosted_ = false;
     bool setUpDone_ = false;
     // The score list file is written only over what was read from it.
     enum class List { NotRead, Read, Unreadable } list_ = List::NotRead;

@@ -14,6 +14,8 @@ void MainForm::pauseKey() {
     const int penalty = Punktestand <= 10000 ? Punktestand : 10000;
     const bool goOn = desktop_.confirm("Sie haben die Pausetaste [P] gedrückt. Sie bekommen " +
                                        std::to_string(penalty) + " Punkte abgezogen. Weiter spielen?");
+    // The session ended behind the box and took the game along.
+    if (loop_.ending()) return;
     // The score as it stands at the answer: the game ran on behind the box.
     Punktestand = Punktestand > 10000 ? Punktestand - 10000 : 0;
     setCaption(scene.PunktestandLabel, std::to_string(Punktestand));

@@ -18,15 +18,35 @@ Program::Program(EventLoop& loop, Desktop& desktop, Pictures& pictures, const st
     });
     MainForm.setDialog(NeuesSpielDlg);
     loop.dispatch([&] { MainForm.FormCreate(currentDirectory); });
-    loop.dispatch([this] { NeuesSpielDlg.FormCreate(); });
+    // Two games in one directory would each write back the list they read,
+    // and the one that saves last would drop the other's games.
+    lock_.emplace(MainForm.StartVerzeichnis + ".flimmsrund.lock");
+    if (!anotherGameRuns()) loop.dispatch([this] { NeuesSpielDlg.FormCreate(); });
 }
 
 void Program::start() {
     loop_.setFailureReporter([this](const std::string& text) { desktop_.error(text); });
+    if (anotherGameRuns()) {
+        loop_.post([this] {
+            desktop_.message("Flimmsrund läuft schon in diesem Verzeichnis.");
+            loop_.endProgram();
+        });
+        return;
+    }
     MainForm.startTimers();
     loop_.post([this] { MainForm.FormShow(); });
     // Inside the first serve's wait, before the dialog opens.
     for (auto& text : std::exchange(buildFailures_, {})) loop_.post([this, text] { desktop_.error(text); });
+}
+
+void Program::endSession() {
+    if (loop_.ending() || std::exchange(sessionEnding_, true)) return;
+    if (anotherGameRuns())
+        loop_.endProgram();
+    else if (NeuesSpielDlg.Visible())
+        NeuesSpielDlg.endSession();
+    else
+        MainForm.FormKeyDown(kKeyEscape);
 }
 
 }  // namespace flimm

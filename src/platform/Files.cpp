@@ -177,4 +177,19 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     if (dir.get() >= 0 && ::fsync(dir.get()) != 0 && errno != EINVAL) throw writeFailure(file, errno);
 }
 
+DirectoryLock::DirectoryLock(const std::filesystem::path& lockFile) {
+    // Close-on-exec: a viewer the game opened must not hold the directory.
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) fd_ = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        state_ = State::held;
+    else if (errno == EWOULDBLOCK)
+        state_ = State::heldByAnother;
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 }  // namespace flimm

@@ -37,4 +37,24 @@ std::optional<std::string> readIfExists(const std::filesystem::path& file);
 // Throws RuntimeFailure.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Holds a directory for one running program: an exclusive flock on a lock
+// file in it, which the kernel frees when the process ends however it ends.
+class DirectoryLock {
+public:
+    enum class State { held, heldByAnother, unavailable };
+
+    explicit DirectoryLock(const std::filesystem::path& lockFile);
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+
+    // unavailable: the file could not be opened or locked (a read-only
+    // directory, a file system without locks), so nothing is held.
+    State state() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::unavailable;
+};
+
 }  // namespace flimm

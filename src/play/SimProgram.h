@@ -16,6 +16,9 @@ namespace flimm {
 struct SimProgram {
     // Creates both windows as the program entry does.
     void build() {
+        // The program built before lets go of the directory first.
+        view.reset();
+        program.reset();
         program = std::make_unique<Program>(loop, desktop, pictures, dir.path.string(), "about:flimmsrund");
         view = std::make_unique<SimDialogView>(loop, program->NeuesSpielDlg);
         program->NeuesSpielDlg.setView(*view);

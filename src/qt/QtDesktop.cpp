@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 
 #include "qt/QtEventLoop.h"
 
@@ -187,7 +188,14 @@ void QtDesktop::raiseMainWindow() {
 
 void QtDesktop::playSound(std::string_view alias) { sound_.play(alias); }
 
+bool QtDesktop::withoutDisplay(const std::string& text) {
+    if (!loop_.displayGone()) return false;
+    std::fprintf(stderr, "Flimmsrund: %s\n", text.c_str());
+    return true;
+}
+
 bool QtDesktop::confirm(const std::string& text) {
+    if (withoutDisplay(text)) return false;
     if (loop_.ending()) return false;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), qs(text), QMessageBox::NoButton, window_);
     QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
@@ -200,6 +208,7 @@ bool QtDesktop::confirm(const std::string& text) {
 }
 
 void QtDesktop::message(const std::string& text) {
+    if (withoutDisplay(text)) return;
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Flimmsrund"), qs(text), QMessageBox::Ok, window_);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -207,6 +216,7 @@ void QtDesktop::message(const std::string& text) {
 }
 
 void QtDesktop::error(const std::string& text) {
+    if (withoutDisplay(text)) return;
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), qs(text), QMessageBox::Ok, window_);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

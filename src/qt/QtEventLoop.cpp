@@ -127,7 +127,7 @@ void QtEventLoop::endProgram() {
     ending_ = true;
     // Not quit(): that first asks every window to close, so a window that
     // refuses (or a dialog whose close runs game logic) would keep us going.
-    QCoreApplication::exit(0);
+    if (!displayGone_) QCoreApplication::exit(0);
 }
 
 int QtEventLoop::run() {

@@ -30,12 +30,18 @@ public:
     // The outermost loop; returns at once if the program is already ending.
     int run();
 
+    // The X server is gone and Qt is ending the process: from now on
+    // nothing may reach Qt, and ending the program only marks it.
+    void displayLost() { displayGone_ = true; }
+    bool displayGone() const { return displayGone_; }
+
 private:
     friend class QtTimerBackend;
     void watchForWaits();
     void handlersStartWaiting();
 
     bool ending_ = false;
+    bool displayGone_ = false;
     // Timers whose handler is running, innermost last.
     std::vector<QtTimerBackend*> ticking_;
     QMetaObject::Connection aboutToBlock_;

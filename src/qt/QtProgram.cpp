@@ -1,8 +1,24 @@
 #include "qt/QtProgram.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <cstdio>
+#include <exception>
+
 namespace flimm {
 
 namespace {
+
+// Shows nothing: what the dialog would show has no display to go to.
+class NoView : public DialogView {
+public:
+    void execModal() override {}
+    void bringToFront() override {}
+    void close() override {}
+    void refresh() override {}
+    void selectRow(int) override {}
+    void focusName() override {}
+};
 
 std::unique_ptr<QtDesktop> desktopFor(const QtProgram::Setup& setup, QtEventLoop& loop) {
     return setup.makeDesktop ? setup.makeDesktop(loop) : std::make_unique<QtDesktop>(loop);
@@ -25,9 +41,34 @@ QtProgram::QtProgram(const Setup& setup)
 }
 
 int QtProgram::run() {
-    table.showOnScreen();
+    if (!program.anotherGameRuns()) {
+        watchSession();
+        table.showOnScreen();
+    }
     program.start();
-    return loop.run();
+    const int status = loop.run();
+    return program.anotherGameRuns() ? 1 : status;
+}
+
+void QtProgram::watchSession() {
+    signals_ = std::make_unique<SessionSignals>([this] { loop.dispatch([this] { program.endSession(); }); });
+    displayLoss_ = std::make_unique<DisplayLoss>([this] { saveWithoutDisplay(); });
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &table,
+                     [this](QSessionManager&) { loop.dispatch([this] { program.NeuesSpielDlg.saveList(); }); });
+#endif
+}
+
+void QtProgram::saveWithoutDisplay() {
+    std::fputs("Flimmsrund: Die Verbindung zum X-Server ist abgebrochen; das Spiel endet wie mit Esc.\n", stderr);
+    loop.displayLost();
+    unseen_ = std::make_unique<NoView>();
+    program.NeuesSpielDlg.setView(*unseen_);
+    try {
+        program.endSession();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Flimmsrund: %s\n", failure.what());
+    }
 }
 
 }  // namespace flimm

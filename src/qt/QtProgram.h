@@ -8,8 +8,10 @@
 #include "qt/Art.h"
 #include "qt/ArtPictures.h"
 #include "qt/DialogWindow.h"
+#include "qt/DisplayLoss.h"
 #include "qt/QtDesktop.h"
 #include "qt/QtEventLoop.h"
+#include "qt/SessionSignals.h"
 #include "qt/TableView.h"
 
 namespace flimm {
@@ -34,8 +36,18 @@ public:
     QtProgram& operator=(const QtProgram&) = delete;
 
     // Full screen; the first showing serves and with it opens the dialog.
-    // Returns the exit status once the program has ended.
+    // Returns the exit status once the program has ended: 1 when another
+    // game holds the directory.
     int run();
+
+    // From here on the desktop may end the program at any moment, and it
+    // ends as the player's own way out would: a signal (logout, a closed
+    // terminal, Ctrl+C), the session manager asking to save, the X server
+    // gone (Qt then ends the process; see saveWithoutDisplay).
+    void watchSession();
+    // The X server is gone: the game ends its session without a box or a
+    // view, and says so on stderr.
+    void saveWithoutDisplay();
 
     QtEventLoop loop;
 
@@ -49,6 +61,11 @@ public:
     Program program;
     TableView table;
     std::unique_ptr<DialogWindow> dialog;
+
+private:
+    std::unique_ptr<SessionSignals> signals_;
+    std::unique_ptr<DisplayLoss> displayLoss_;
+    std::unique_ptr<DialogView> unseen_;
 };
 
 }  // namespace flimm

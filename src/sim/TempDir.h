@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -10,7 +13,7 @@ namespace flimm {
 struct TempDir {
     TempDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("flimm-test-" + std::to_string(rd()));
+        path = scratchRoot() / ("flimm-test-" + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() {
@@ -21,6 +24,14 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string str() const { return path.string() + "/"; }
     std::filesystem::path path;
+
+private:
+    // In memory where the machine has it, unless TMPDIR says otherwise: every
+    // save syncs to disk, and a run of thousands of games would wait on it.
+    static std::filesystem::path scratchRoot() {
+        if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
 };
 
 }  // namespace flimm
