@@ -56,6 +56,25 @@ protected:
     void pressEnter() {
         act([this] { dialog().Edit1KeyDown(kKeyEnter); });
     }
+    // A game started from the first dialog, at this score.
+    void playWith(int points, const std::string& name = "  Eva ") {
+        startFirstGame(name);
+        setScore(points);
+    }
+    // A game played to its end, every ball missed, at this score; returns
+    // once the dialog that follows has set itself up.
+    void loseAGame(int score, const std::string& name = "  Eva") {
+        startFirstGame(name);
+        missEveryBall();
+        setScore(score);
+        ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+        loop.advance(0);  // the showing is set up once the dialog has painted
+    }
+    void setScore(int points) {
+        game().Punktestand = points;
+        game().setCaption(scene().PunktestandLabel, std::to_string(points));
+        game().CheckPosPunktestand();
+    }
     // An input event, handled by the program at the current virtual time.
     void act(std::function<void()> input) { loop.post(0, std::move(input)); }
     bool runUntil(const std::function<bool()>& pred, std::int64_t limitMs) { return loop.runUntil(pred, limitMs); }

@@ -16,16 +16,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
         loop.advance(0);  // the showing is set up once the dialog has painted
     }
-    // Plays a game to its end: three balls missed.
-    void loseAGame(int score) {
-        startFirstGame("  Eva");
-        missEveryBall();
-        game().Punktestand = score;
-        game().setCaption(scene().PunktestandLabel, std::to_string(score));
-        game().CheckPosPunktestand();
-        ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
-        loop.advance(0);  // the showing is set up once the dialog has painted
-    }
     void cancel() {
         act([&] { dialog().CancelBtnClick(); });
         ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 100));
@@ -91,6 +81,9 @@ TEST_F(DialogTest, AFinishedGameIsRecordedOnceHoweverOftenTheDialogRepaints) {
     EXPECT_EQ(dialog().LabelHoechstePunktzahl, "Höchste Punktzahl bisher: 9.000        Ute");
     EXPECT_EQ(slurp(dir.path / "flimmsen.ini"),
               "[Einstellungen]\nHoechstePunktzahl=12345" + std::string(11, ' ') + "  Eva\n");
+    // On disk at once, whatever ends the evening next.
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "12.345" + kTen + "  Eva\r\n");
+    EXPECT_FALSE(loop.ending());
 }
 
 TEST_F(DialogTest, AGameWithTheStoredBestScoreDoesNotReplaceIt) {

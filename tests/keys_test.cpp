@@ -5,12 +5,6 @@ namespace {
 
 class KeysTest : public GameTest {
 protected:
-    void playWith(int points) {
-        startFirstGame("  Eva ");
-        game().Punktestand = points;
-        game().setCaption(scene().PunktestandLabel, std::to_string(points));
-        game().CheckPosPunktestand();
-    }
     void press(int key) {
         act([this, key] { game().FormKeyDown(key); });
     }
