@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it in the player's data directory, where it keeps its files.
 source "$(dirname "$0")/scripts/setup.sh"
 ensure_packages

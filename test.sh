@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test, warnings as errors: once as released, once under
 # the address (with leak checks) and undefined-behaviour sanitizers.
 source "$(dirname "$0")/scripts/setup.sh"

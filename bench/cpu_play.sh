@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Processor use of the real program against the floor reference:
 #   bench/cpu_play.sh BUILD_DIR_OR_BINARY [seconds]     (default 30 s)
 # One private Xvfb runs the game and build/bench/floor_reference side by side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a table of this size can cost: one window, a 5 ms and a 10 ms
 // precise timer moving a ball, and only the ball's old and new place drawn.
 // bench/cpu_play.sh runs it beside the game and compares their processor use.

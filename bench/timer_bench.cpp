@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game's twenty timers, as the table sets them up, on the real Qt
 // loop and measures how well the 5 ms and 10 ms ones keep time.
 // Usage: timer_bench [seconds]   (exit 1 if they fall short)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the icon's SVG into the bitmap sizes of the icon theme:
 //   icon_png SVG DIR NAME SIZE...  writes DIR/<SIZE>x<SIZE>/apps/NAME.png
 #include <QDir>

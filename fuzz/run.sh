@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh BINARY NAME RUNS [WORKDIR]
 # Runs one fuzz target for RUNS inputs from its seeds, with a fixed seed so a
 # short run is the same every time. The inputs it finds go to WORKDIR/corpus/

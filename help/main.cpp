@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lays out the help document from its German source with the game's own
 // pictures: help_writer SOURCE.html ART_DIRECTORY OUTPUT.pdf
 #include <QApplication>

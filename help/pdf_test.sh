@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built help document as a reader's tools see it.
 # pdf_test.sh PDF CHECK, CHECK one of: metadata fonts text pictures
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # help_writer on small sources of our own.
 # writer_test.sh HELP_WRITER ART_DIRECTORY CASE, CASE one of: rejects keeps_together
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by play.sh and test.sh: the Debian packages the game needs, and the build.
 set -euo pipefail
 
@@ -38,8 +39,13 @@ build() {
     cmake --build "$1" -j "$(nproc)"
 }
 
-# The layout .clang-format describes: checked, never rewritten here.
+# The layout .clang-format describes: checked, never rewritten here. And the
+# licence line every source file carries.
 check_format() {
     (cd "$top" && find src tests tools bench fuzz help desktop \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format-14 --dry-run -Werror)
+    local unmarked
+    unmarked=$(cd "$top" && git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' '*.svg' '*.html' '*CMakeLists.txt' |
+        xargs -d '\n' grep -L 'SPDX-License-Identifier: GPL-3.0-or-later' || true)
+    [ -z "$unmarked" ] || { echo "No licence line in:" $unmarked; return 1; }
 }

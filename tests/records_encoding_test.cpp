@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two encodings the files come in, what the writers let into a file, and
 // readers fed with bytes that no game wrote.
 

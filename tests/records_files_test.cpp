@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two files on disk: what a read found, how a write replaces a file, and
 // the German texts of their failures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any name a player can type, paste or bring from an old file survives a game
 // recorded in both files, or comes back exactly as the writers' rules make it:
 // line breaks and other control characters become spaces, broken bytes U+FFFD, the best-score

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/fuzz.sh [RUNS]
 # Runs each fuzz target of the file layer for RUNS inputs (default 10 million),
 # one after the other, with leak checks. The corpus grows in build/fuzz-long/

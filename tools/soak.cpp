@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the game with a bot for hours of virtual time per seed and checks
 // it after every handler. A failing seed replays exactly with the same seed.
 //

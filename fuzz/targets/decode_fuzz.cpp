@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line decoder: any bytes become UTF-8, line by line, with the line ends
 // where they were; a valid UTF-8 line stays as it is, any other line keeps
 // one character per byte.

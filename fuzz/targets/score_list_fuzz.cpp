@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score list: whatever a file holds, parse -> format -> parse keeps every
 // row, a clean row exactly, and from then on a write and a read change
 // nothing but the placeholder of an empty name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: read a random file as the game does, write a best-score
 // record into it and read it back. The record reads back, and every other
 // line keeps its bytes and its ending (a last line without one may gain one).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A best score that is no number: the real program shows the error once it
 # stands, over the table, and goes on to its dialog; nothing crashes, and
 # the settings file is left as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # After a side trip out of the dialog, clicked with the mouse as a player
 # does, a typed name and Enter start the game: "Liste löschen" answered
 # Nein, and Hilfe with no help file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Esc while the first serve still waits for the dialog: the game is recorded
 # at the end of the list that was there, not over it.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A player's evening survives whatever ends it: the desktop's signals, the X
 # server going away, a second copy started in the same directory.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole game in the real program: three missed balls, the dialog's second
 # showing, Abbrechen; then the files it leaves, byte for byte.
 source "$(dirname "$0")/lib.sh"

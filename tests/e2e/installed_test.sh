@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game with the source and build trees out of reach, started
 # through its desktop entry from an empty directory, as a desktop starts it: it
 # runs in the player's data directory, draws its own pictures, not the

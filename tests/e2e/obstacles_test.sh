@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A scripted player plays the real program until the score holds points only
 # the obstacles give, watching the warning sign follow the mirror; then Esc
 # must record that score as the last line of Punkte.txt.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the table as a player would, through xdotool, and reads the table
 from the X screen with Xlib.
 

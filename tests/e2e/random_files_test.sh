@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Random bytes in both files: the real program shows at most its error boxes,
 # goes on to its dialog, ends normally on Esc, and the list it wrote reads
 # back without an error at the next start.

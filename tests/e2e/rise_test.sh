@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The paddle catches the first ball where the serve left the mouse, the ball
 # rises, and the disc's test point shows the markers in their cycle.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGKILL at random moments while the program saves a list of several
 # megabytes: Punkte.txt is always the old list or the new one, never anything
 # else, and the next save clears away what a killed one left.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # At QT_SCALE_FACTOR=2 on a screen that holds the table twice over, the
 # pointer is held at the paddle's stops in the screen's pixels and a scripted
 # player catches the ball with the paddle; then Esc records the game.

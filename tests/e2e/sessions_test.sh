@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktops players start the game from: with no X server it says so in
 # one German line and fails at once; on a Wayland session it goes to the X
 # server (XWayland) and never tries Wayland itself.

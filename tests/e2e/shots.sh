@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # By hand, not in CTest: plays the real program for up to SECONDS (default 240)
 # and saves the first frames showing a lit bumper, the leaning balloon and the
 # tunnel banner to $E2E_SHOTS (default /tmp/e2e-shots), with how long each showing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started in a directory the player may not write: the game is played, Esc
 # shows why the list could not be saved, and the program still ends, with
 # the list as it was. Root may write anywhere, so as root the program runs

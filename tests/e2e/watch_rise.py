@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches the ball and the disc's test point on the X screen, fast enough to
 see every tick: the ball's top in the band it falls and rises in (by comparison
 with the table before the game started) and the colour at the test point."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The X screen's pixels read straight through Xlib, fast enough to see every tick."""
 import ctypes
 import ctypes.util

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The icons installed into the hicolor theme: each in a directory the theme
 # lists and named after the application; each bitmap exactly the size the
 # theme gives its directory, opaque and not one flat colour.
