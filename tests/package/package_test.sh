@@ -23,7 +23,7 @@ source "$top/tests/e2e/lib.sh" "/usr/games/$package"
 installed=no
 finish() {
     # Only what this test installed is taken away again.
-    [ $installed == yes ] && apt-get purge -y -qq "$package" >/dev/null 2>&1
+    if [ $installed == yes ]; then apt-get purge -y -qq "$package" > /dev/null 2>&1 || true; fi
     cleanup
 }
 trap finish EXIT
@@ -41,12 +41,16 @@ echo "package built in $((SECONDS - start)) s"
 
 # Every tag of severity error or warning fails, on the package and the upload alike.
 lintian "$work"/*.changes > "$work/lintian.txt" 2>&1 || true
-grep -v 'running with root privileges' "$work/lintian.txt" || true
+grep -v 'running with root privileges' "$work/lintian.txt" || echo "lintian: no error, no warning"
 ! grep -q '^[EW]:' "$work/lintian.txt" || fail "lintian reports errors or warnings"
 
-(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb") > "$work/apt.log" 2>&1 ||
-    { cat "$work/apt.log"; fail "apt-get install failed"; }
+# apt ARGS...: quiet, its output shown only when it fails.
+apt() {
+    (cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@") > "$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log"; fail "apt-get $* failed"; }
+}
 installed=yes
+apt install "./$deb"
 dpkg -L "$package" | sort > "$work/files"
 
 # What a player, a desktop and a software centre look for.
@@ -75,9 +79,10 @@ eval "words=($command)"
 grep -qxF "${words[0]}" "$work/files" || fail "the entry starts ${words[0]}, which the package does not install"
 home="$work/home"
 data="$home/.local/share/flimmsrund"
-mkdir -p "$home"
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
 start_x
-(cd "$home" && env -i DISPLAY="$DISPLAY" HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+(cd "$home" && env -i DISPLAY="$DISPLAY" HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$work/runtime" \
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/games "${words[@]}" > "$work/game.log" 2>&1) &
 pids+=($!)
 await_dialog
@@ -88,7 +93,8 @@ pids+=("$program")
 shot package
 start_game Eva
 sleep 1
-end_with Escape
+xdotool key Escape
+wait_for 10 bash -c "! kill -0 $program 2>/dev/null" || fail "the program did not end"
 [ "$(cat "$data/Punkte.txt"; echo x)" == "$(crlf "0          Eva"; echo x)" ] || fail "no game recorded in $data"
 cmp -s /usr/share/flimmsrund/Flimmsrund-Hilfe.pdf "$data/Flimmsrund-Hilfe.pdf" || fail "the help is not in $data"
 
@@ -97,7 +103,9 @@ snapshot() { (cd "$home" && find . -printf '%p %y %s %T@\n' | sort && find . -ty
 snapshot > "$work/home.before"
 left_over() {
     while read -r path; do
-        if [ -d "$path" ] && [ ! -L "$path" ]; then
+        if [ "$path" == /. ]; then
+            continue
+        elif [ -d "$path" ] && [ ! -L "$path" ]; then
             # A directory may stay while another package still owns it.
             dpkg -S "$path" > /dev/null 2>&1 || echo "$path"
         elif [ -e "$path" ] || [ -L "$path" ]; then
@@ -105,14 +113,15 @@ left_over() {
         fi
     done < "$work/files"
 }
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" > "$work/apt.log" 2>&1 ||
-    { cat "$work/apt.log"; fail "apt-get remove failed"; }
+apt remove "$package"
 [ -z "$(left_over)" ] || fail "left after apt-get remove: $(left_over)"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" > "$work/apt.log" 2>&1 ||
-    { cat "$work/apt.log"; fail "apt-get purge failed"; }
+snapshot | diff "$work/home.before" - || fail "apt-get remove changed the player's files"
+# A package with nothing to keep is gone after remove: purge it as installed.
+apt install "./$deb"
+apt purge "$package"
 installed=no
 [ -z "$(left_over)" ] || fail "left after apt-get purge: $(left_over)"
 [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || echo un) == un* ]] ||
     fail "dpkg still knows $package after the purge"
-snapshot | diff "$work/home.before" - || fail "removing the game changed the player's files"
+snapshot | diff "$work/home.before" - || fail "apt-get purge changed the player's files"
 echo "1 passed, 0 failed"
