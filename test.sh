@@ -12,3 +12,5 @@ build "$top/build-asan" -DFLIMM_WERROR=ON -DFLIMM_SANITIZE=ON
 (cd "$top/build-asan" &&
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/leaks.supp:print_suppressions=0" \
         ctest --output-on-failure -j "$(nproc)" -E '^(e2e_|install_)')
+# The Debian package, built from HEAD in a directory of its own, installed, played and purged (needs root).
+bash "$top/tests/package/package_test.sh"

@@ -8,7 +8,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanber
           libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sound-theme-freedesktop
           xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev
           desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount
-          poppler-utils qt6-wayland clang-format-14)
+          poppler-utils qt6-wayland clang-format-14
+          build-essential debhelper dpkg-dev fakeroot lintian)
 
 ensure_packages() {
     local missing=()
