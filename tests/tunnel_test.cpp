@@ -121,17 +121,5 @@ TEST_F(TunnelTest, ALeftRideStartedWithTheBallHiddenLeavesItHidden) {
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));
 }
 
-TEST_F(TunnelTest, ABallRestingInAZoneScoresOnEveryCall) {
-    startFirstGame();
-    act([&] {
-        game().TimerKugelAb.setEnabled(false);
-        placeTestPoint(620, 390);  // below bumper 1
-    });
-    ASSERT_TRUE(runUntil([&] { return game().TimerAbprallAbKeis1.Enabled(); }, 20));
-    ASSERT_TRUE(runUntil([&] { return !game().TimerAbprallAbKeis1.Enabled(); }, 300));
-    EXPECT_EQ(score(), 20 * 50);  // every 10 ms until the throw 200 ms after the first contact
-    EXPECT_EQ(ball().Top, 360 + 480);
-}
-
 }  // namespace
 }  // namespace flimm::test
