@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/Places.h"
 
 namespace flimm::test {
 namespace {
@@ -244,6 +245,70 @@ TEST_F(PaddleTest, AStuckBallGetsAStrongRise) {
     });
     loop.advance(6000);
     EXPECT_TRUE(game().StarkerStoss);
+}
+
+// Two checks 3 s apart: only a ball found at the same Left and Top has not moved.
+TEST_F(PaddleTest, TheHangCheckComparesTheBallsWholePlace) {
+    struct Case {
+        Point first, second;
+        bool pushes;
+    } cases[] = {{{386, 300}, {386, 300}, true},
+                 {{386, 300}, {386, 510}, false},  // falling straight down
+                 {{386, 510}, {386, 300}, false},  // rising straight up
+                 {{386, 300}, {387, 300}, false}};
+    for (const auto& c : cases) {
+        game().StarkerStoss = false;
+        game().LetzteKugelLeft = game().LetzteKugelTop = -1;  // as after a serve
+        ball().Left = c.first.x;
+        ball().Top = c.first.y;
+        game().HaengerLoeserTimerTimer();
+        EXPECT_FALSE(game().StarkerStoss);
+        ball().Left = c.second.x;
+        ball().Top = c.second.y;
+        game().HaengerLoeserTimerTimer();
+        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.second.x << "," << c.second.y;
+    }
+}
+
+TEST_F(PaddleTest, AfterAServeTheFirstCheckOnlyRemembersThePlace) {
+    ball().Left = kBallStart.x;
+    ball().Top = kBallStart.y;
+    game().HaengerLoeserTimerTimer();
+    game().AnzahlKugeln = 3;
+    game().KugelAufStartPos();
+    game().TimerKugelAb.setEnabled(false);
+    game().HaengerLoeserTimerTimer();
+    EXPECT_FALSE(game().StarkerStoss);
+}
+
+// The push the resolver gives lasts for the rise it starts, however that rise
+// ends; the next catch rises normally.
+TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
+    for (bool cutShort : {false, true}) {
+        game().StarkerStoss = false;
+        game().TimerKugelAuf.setEnabled(false);
+        game().TimerKugelAb.setEnabled(true);
+        ball().Left = 300;
+        ball().Top = 500;
+        game().HaengerLoeserTimerTimer();
+        game().HaengerLoeserTimerTimer();
+        ASSERT_TRUE(game().StarkerStoss);
+        paddleTick(400, 456, 660);
+        ASSERT_TRUE(caught());
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(ball().Top, 630 - 240) << cutShort;  // strong
+        if (cutShort) {
+            game().TimerKugelAuf.setEnabled(false);  // as a throw of the scan does
+        } else {
+            for (int i = 0; i < 3 && caught(); ++i) game().TimerKugelAufTimer();
+            EXPECT_FALSE(caught());
+        }
+        paddleTick(400, 456, 660);
+        ASSERT_TRUE(caught()) << cutShort;
+        EXPECT_FALSE(game().StarkerStoss) << cutShort;
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(ball().Top, 630 - 30) << cutShort;  // normal
+    }
 }
 
 TEST_F(PaddleTest, ABallHeldForThePauseQuestionIsNotStuck) {

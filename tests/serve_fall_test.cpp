@@ -54,9 +54,12 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     EXPECT_EQ(game().AnzahlKugeln, 2);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
     EXPECT_FALSE(game().TimerKugelAb.Enabled());
+    loop.advance(3000);
+    EXPECT_FALSE(game().HaengerLoeserTimer.Enabled());  // no ball in play to free
 
     ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
     EXPECT_EQ(loop.now() - lostAt, 3500);
+    EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
     EXPECT_EQ(ball().Top, 234);
     EXPECT_TRUE(ball().Visible);
     ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
