@@ -87,6 +87,12 @@ TEST_F(PaddleTest, TheKickKeepsTheOtherSidesValue) {
     paddleTick(300, 300, 660);
     EXPECT_EQ(game().DrallLinks, 3);
     EXPECT_EQ(game().DrallRechts, 10);
+    // A repeated catch at the middle sets no left spin, so an earlier one stays.
+    game().DrallLinks = 7;
+    game().DrallRechts = 0;
+    paddleTick(300, 356, 660);
+    EXPECT_EQ(game().DrallLinks, 7);
+    EXPECT_EQ(game().DrallRechts, 0);
 }
 
 TEST_F(PaddleTest, PushSetsALowBallAboveThePaddleAndLiftsIt) {
@@ -127,9 +133,13 @@ std::vector<int> riseFrom(MainForm& game, Element& ball, int top, bool strong) {
 TEST_F(PaddleTest, StrongAndNormalRisesAndTheirCeilings) {
     EXPECT_EQ(riseFrom(game(), ball(), 640, true), (std::vector<int>{400, 250, 100}));
     EXPECT_EQ(riseFrom(game(), ball(), 620, true), (std::vector<int>{380, 230}));
+    EXPECT_EQ(riseFrom(game(), ball(), 480, true), (std::vector<int>{240, 90}));  // eight heights end at 240
+    EXPECT_EQ(riseFrom(game(), ball(), 479, true), (std::vector<int>{329, 179}));
     EXPECT_EQ(riseFrom(game(), ball(), 310, false), (std::vector<int>{280, 250, 220, 190}));
     EXPECT_EQ(riseFrom(game(), ball(), 250, false), (std::vector<int>{220, 190}));
+    ball().Visible = false;
     EXPECT_EQ(riseFrom(game(), ball(), 219, false), (std::vector<int>{}));
+    EXPECT_TRUE(ball().Visible);  // the tick that ends the rise shows the ball too
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_FALSE(game().StarkerStoss);
     EXPECT_EQ(game().Steiggrenze, 220);
@@ -151,8 +161,22 @@ TEST_F(PaddleTest, DriftAndWalls) {
         game().DrallLinks = c.links;
         game().DrallRechts = c.rechts;
         game().StarkerStoss = c.strong;
+        ball().Visible = false;
         game().TimerKugelAufTimer();
         EXPECT_EQ(ball().Left, c.leftAfter) << c.left << " " << c.links << " " << c.rechts;
+        EXPECT_TRUE(ball().Visible);
+    }
+}
+
+TEST_F(PaddleTest, TheRisePutsBumper3BackRightOf500) {
+    for (int left : {500, 501}) {
+        scene().Kreis3Aktiviert.Visible = true;
+        scene().Kreisbumper3.Visible = false;
+        ball().Left = left;
+        ball().Top = 500;
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(scene().Kreis3Aktiviert.Visible, left == 500);
+        EXPECT_EQ(scene().Kreisbumper3.Visible, left == 501);
     }
 }
 
