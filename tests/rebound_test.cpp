@@ -142,6 +142,10 @@ TEST_F(ReboundTest, TheThrowBelowBumper1SendsTheBallFarDownAndLeavesTheFallOff) 
 }
 
 TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
+    placeBall(300, 599);  // not low yet: thrown down
+    game().TimerAbprallAbKeis1Timer();
+    EXPECT_EQ(ball().Top, 599 + 480);
+
     placeBall(300, 600);
     game().DriftLinks = true;
     scene().Kreis2Aktiviert.Visible = true;
