@@ -156,6 +156,7 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
         {{10, 10}, true},     // the table picture
         {{400, 140}, true},   // the disc
         {{324, 71}, true},    // the disc's corner: the table beneath
+        {{526, 283}, true},   // the mirror
         {{470, 210}, false},  // the ball itself
         {{720, 130}, false},  // the QR code picture
         {{650, 45}, false},   // the score label
