@@ -47,6 +47,10 @@ TEST_F(ServeTest, EnterStartsAGameOfThreeBallsWithoutTheLongWait) {
 TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHalfSeconds) {
     startFirstGame();
     missEveryBall();
+    act([&] {  // moved by hits during the first ball
+        scene().Kreisbumper2.Left = 500;
+        scene().Ballon.Left = 260;
+    });
     ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
     EXPECT_EQ(desktop.sounds[0].alias, "SYSTEMEXIT");
     const auto lostAt = loop.now();
@@ -60,6 +64,8 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
     EXPECT_EQ(loop.now() - lostAt, 3500);
     EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
+    EXPECT_EQ(scene().Kreisbumper2.Left, 450);  // the serve puts them back
+    EXPECT_EQ(scene().Ballon.Left, 180);
     EXPECT_EQ(ball().Top, 234);
     EXPECT_TRUE(ball().Visible);
     ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
