@@ -65,26 +65,6 @@ TEST_F(KickerTest, TheMiddleDeflectorsHalveTheDropThatWouldReachThePaddle) {
     }
 }
 
-TEST_F(KickerTest, TheTimersOfTheKickersBalloonAndMirror) {
-    struct Case {
-        const char* name;
-        Timer MainForm::*timer;
-        int interval;
-        bool onAtStart;
-    } cases[] = {
-        {"Lulatsch", &MainForm::TimerAbprallenLulatsch, 50, false},
-        {"left middle", &MainForm::TimerAblenkungLinksMitte, 50, false},
-        {"right middle", &MainForm::TimerAblenkungRechtsMitte, 50, false},
-        {"corner", &MainForm::TimerAbprallenWinkelRechtsOben, 10, false},
-        {"balloon", &MainForm::TimerBallon, 300, true},
-        {"mirror", &MainForm::TimerSpiegel, 1000, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ((game().*c.timer).Interval(), c.interval) << c.name;
-        EXPECT_EQ((game().*c.timer).Enabled(), c.onAtStart) << c.name;
-    }
-}
-
 TEST_F(KickerTest, TheBalloonPaysOnceWhenItStandsUpAgain) {
     game().TimerBallonTimer();
     EXPECT_EQ(score(), 0);

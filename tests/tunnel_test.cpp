@@ -66,7 +66,7 @@ TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPause
     EXPECT_FALSE(game().SperreLinkerEingang);
     EXPECT_EQ(score(), 1000);
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // the blocked right entry starts nothing
-    EXPECT_GE(rideMs, 150);
+    EXPECT_EQ(rideMs, 15 * 10);                   // the pauses after the places it shows
 
     // Out of the right entry the ball falls, and once at 240 both entries are open.
     ASSERT_TRUE(runUntil([&] { return ball().Top >= 240 && !game().SperreRechterEingang; }, 1000));
@@ -83,6 +83,7 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
                                        {{262, 76}, true},   {{210, 142}, true}}));
     // clang-format on
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{188, 192}));
+    EXPECT_EQ(rideMs, 14 * 10 + 10);  // the pauses after the places it shows
     EXPECT_TRUE(ball().Visible);
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_TRUE(game().SperreLinkerEingang);

@@ -120,6 +120,34 @@ TEST_F(WindowTest, TheClockShowsTheLongTimeEverySecond) {
     EXPECT_EQ(scene().UhrzeitLabel.Width, desktop.textWidth("14:05:09", scene().UhrzeitLabel.look.font));
 }
 
+// A wrong interval or start state here passes every handler's own test: the
+// balloon would lean forever, a stray hang check push the first rise.
+TEST_F(WindowTest, TheTimersOfTheTableAsTheFormSetsThemUp) {
+    struct Case {
+        const char* name;
+        Timer MainForm::*timer;
+        int interval;
+        bool onAtStart;
+    } cases[] = {
+        {"fall", &MainForm::TimerKugelAb, 50, true},
+        {"rise", &MainForm::TimerKugelAuf, 40, false},
+        {"hang check", &MainForm::HaengerLoeserTimer, 3000, false},
+        {"upward rebound", &MainForm::TimerAbprallAuf, 10, false},
+        {"throw below bumper 1", &MainForm::TimerAbprallAbKeis1, 200, false},
+        {"throw below bumper 2", &MainForm::TimerAbprallAbKeis2, 50, false},
+        {"Lulatsch", &MainForm::TimerAbprallenLulatsch, 50, false},
+        {"left middle", &MainForm::TimerAblenkungLinksMitte, 50, false},
+        {"right middle", &MainForm::TimerAblenkungRechtsMitte, 50, false},
+        {"corner", &MainForm::TimerAbprallenWinkelRechtsOben, 10, false},
+        {"balloon", &MainForm::TimerBallon, 300, true},
+        {"mirror", &MainForm::TimerSpiegel, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ((game().*c.timer).Interval(), c.interval) << c.name;
+        EXPECT_EQ((game().*c.timer).Enabled(), c.onAtStart) << c.name;
+    }
+}
+
 TEST_F(WindowTest, TimersThatNeverRun) {
     game().TimerKugelAb.setEnabled(false);  // no ball in play
     loop.advance(10000);
