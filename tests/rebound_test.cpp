@@ -161,6 +161,10 @@ TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
     EXPECT_FALSE(game().DriftLinks || game().DriftRechts);
     EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
     EXPECT_FALSE(game().TimerKugelAb.Enabled());
+
+    placeBall(300, 599);  // not low yet: thrown down as far as the paddle line
+    game().TimerAbprallAbKeis2Timer();
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{364, 659}));
 }
 
 TEST_F(ReboundTest, TheThrowBelowBumper2DropsTheBallInSixStepsAndTheFallGoesOn) {
@@ -239,6 +243,7 @@ TEST_F(ReboundTest, ABallThrownLowAndRightOfThePaddleIsServedAgainWithoutCountin
         EXPECT_EQ(game().KugelZaehler, serves + (c.served ? 1 : 0)) << c.before.x << "," << c.before.y;
         if (!c.served) continue;
         EXPECT_FALSE(ball().Visible);
+        EXPECT_FALSE(game().TimerKugelAb.Enabled());  // nothing moves the ball while the next one waits
         ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
         EXPECT_EQ((Point{ball().Left, ball().Top}), kBallStart);
         EXPECT_EQ(game().AnzahlKugeln, 3);

@@ -114,7 +114,8 @@ TEST_F(ScanTest, MiddlePointZonesReadTheBallItself) {
         bool left_, right_;
     } cases[] = {{355, 230, true, false},  {379, 250, true, false},  {354, 240, false, false}, {380, 240, false, false},
                  {360, 229, false, false}, {360, 251, false, false}, {389, 240, false, true},  {422, 240, false, true},
-                 {388, 240, false, false}, {423, 240, false, false}};
+                 {388, 240, false, false}, {423, 240, false, false}, {400, 230, false, true},  {400, 250, false, true},
+                 {400, 229, false, false}, {400, 251, false, false}};
     scene().Spiegel.Left = 500;
     for (const auto& c : cases) {
         game().TimerAblenkungLinksMitte.setEnabled(false);
@@ -182,6 +183,16 @@ TEST_F(ScanTest, EachHalfOfTheBalloonOnItsOwn) {
         EXPECT_FALSE(ball().Visible) << c.centreX;
         EXPECT_EQ(soundsOf("SYSTEMASTERISK"), 1) << c.centreX;
     }
+    for (int bottom : {416, 475}) {  // the band's edges
+        MainForm::copyPicture(scene().Ballon, scene().BallonNormal);
+        scene().Ballon.Left = 180;
+        scene().Ballon.Top = 396;
+        game().BallonGetroffen = false;
+        game().TimerKugelAb.setEnabled(false);
+        placeTestPoint(200, bottom);
+        scan();
+        EXPECT_TRUE(game().BallonGetroffen) << bottom;
+    }
     for (Point p : {Point{179, 450}, Point{255, 450}, Point{200, 415}, Point{200, 476}}) {
         scene().Ballon.Left = 180;
         scene().Ballon.Top = 396;
@@ -213,6 +224,7 @@ TEST_F(ScanTest, BumperZonesAndTheirOutcomes) {
         {"bumper 2 top, right edge", 530, 350, true, false, false, false, true, Kept, 2, 50},
         {"bumper 2 below", 480, 430, false, false, true, true, true, Kept, 2, 50},
         {"bumper 2 below, right edge", 526, 430, false, false, true, true, true, Kept, 2, 50},
+        {"bumper 2 below, lowest", 480, 433, false, false, true, true, true, Kept, 2, 50},
         {"bumper 3", 567, 456, true, false, false, false, false, Kept, 3, 550},
         {"bumper 3, far below", 500, 640, true, false, false, false, false, Kept, 3, 550},
     };
@@ -248,7 +260,7 @@ TEST_F(ScanTest, BumperZonesAndTheirOutcomes) {
 
 TEST_F(ScanTest, OutsideTheBumperZonesNothingHappens) {
     const Point misses[] = {{609, 310}, {620, 304}, {620, 324}, {620, 376}, {620, 408}, {480, 434},
-                            {449, 350}, {531, 350}, {527, 430}, {479, 455}, {568, 500}};
+                            {449, 350}, {531, 350}, {527, 430}, {479, 455}, {500, 455}, {568, 500}};
     scene().Kreisbumper2.Left = 450;
     for (Point p : misses) {
         placeTestPoint(p.x, p.y);
