@@ -335,6 +335,48 @@ TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
     }
 }
 
+// A press while the resolver's push waits makes it the player's: the catch keeps it.
+TEST_F(PaddleTest, APressTakesOverTheResolversPush) {
+    ball().Left = 300;
+    ball().Top = 500;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
+    game().Image1MouseDown(true);            // and held
+    paddleTick(400, 456, 660);
+    ASSERT_TRUE(caught());
+    EXPECT_TRUE(game().StarkerStoss);
+}
+
+// A push whose rise was cut short is given afresh if the ball hangs again.
+TEST_F(PaddleTest, AHangingBallGetsTheResolversPushAfresh) {
+    ball().Left = 300;
+    ball().Top = 500;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
+    ball().Left = 200;
+    ball().Top = 300;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    ASSERT_TRUE(caught());
+    EXPECT_TRUE(game().StarkerStoss);
+}
+
+TEST_F(PaddleTest, AfterThePauseTheFirstCheckOnlyRemembersThePlace) {
+    ball().Left = 300;  // where the pin will hold it
+    ball().Top = 400;
+    game().HaengerLoeserTimerTimer();
+    game().TimerPause.setEnabled(true);
+    game().HaengerLoeserTimerTimer();
+    game().TimerPause.setEnabled(false);
+    game().HaengerLoeserTimerTimer();
+    EXPECT_FALSE(game().StarkerStoss);
+}
+
 TEST_F(PaddleTest, ABallHeldForThePauseQuestionIsNotStuck) {
     startFirstGame();
     desktop.answerNextBox(true, 7000);

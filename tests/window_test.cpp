@@ -197,6 +197,9 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
         game().mousePress(c.at, true);
         EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
         EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        game().mouseRelease(false);  // another button's release does nothing
+        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
         game().mouseRelease(true);
         EXPECT_FALSE(game().StarkerStoss);
         EXPECT_EQ(scene().balken.Top, 650);
