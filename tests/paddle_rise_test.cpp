@@ -65,6 +65,9 @@ TEST_F(PaddleTest, SpinFromWhereTheBallMetThePaddle) {
         {356, 10, 0},  // at the middle: 0, so the kick
         {412, 0, 56},  // the right end
         {351, 10, 0},  // 5 is too little: the kick overrides it
+        {350, 10, 0},  // and so is 6
+        {362, 10, 6},  // 6 to the right: the kick, to the left
+        {363, 0, 7},   // 7 to the right: no kick
         {300, 10, 0},  // at the left end: no spin of its own
         {428, 10, 0},  // Left at the right end: caught, no spin of its own
     };
@@ -87,12 +90,17 @@ TEST_F(PaddleTest, TheKickKeepsTheOtherSidesValue) {
     paddleTick(300, 300, 660);
     EXPECT_EQ(game().DrallLinks, 3);
     EXPECT_EQ(game().DrallRechts, 10);
-    // A repeated catch at the middle sets no left spin, so an earlier one stays.
+    // A repeated catch at the middle sets no left spin, so an earlier one
+    // stays, but it sets the right spin to 0.
     game().DrallLinks = 7;
     game().DrallRechts = 0;
     paddleTick(300, 356, 660);
     EXPECT_EQ(game().DrallLinks, 7);
     EXPECT_EQ(game().DrallRechts, 0);
+    game().DrallLinks = 0;
+    game().DrallRechts = 7;
+    paddleTick(300, 356, 660);
+    EXPECT_EQ(game().DrallRechts, 10);  // 0, then the kick
 }
 
 TEST_F(PaddleTest, PushSetsALowBallAboveThePaddleAndLiftsIt) {
