@@ -47,6 +47,7 @@ TEST_F(DiscTest, CleaningFreesTheMarkerColoursAndGreysTheCorners) {
     Image disc(160, 160, kRed);
     disc.set(80, 80, kGreen);
     disc.set(10, 80, kWhite);
+    disc.set(80, 10, kYellow);
     cleanDiscPicture(disc);
     for (Color c : disc.pixels) EXPECT_FALSE(isMarker(c));
     EXPECT_EQ(disc.at(0, 0), rgb(128, 128, 128));

@@ -27,6 +27,13 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
         {"right middle long", &MainForm::TimerAblenkungRechtsMitteTimer, &MainForm::TimerAblenkungRechtsMitte, {420, 240}, 10, {164, 250}, 20},
         {"corner short", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {640, 300}, -1, {544, 300}, 0},
         {"corner long", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {730, 300}, -1, {154, 300}, 0},
+        // A long jump that would end exactly at its limit is short.
+        {"Lulatsch at its limit", &MainForm::TimerAbprallenLulatschTimer, &MainForm::TimerAbprallenLulatsch, {-76, 300}, 0, {20, 300}, 100},
+        {"left middle at its limit", &MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungLinksMitte, {244, 240}, 0, {340, 240}, 20},
+        {"right middle at its limit", &MainForm::TimerAblenkungRechtsMitteTimer, &MainForm::TimerAblenkungRechtsMitte, {413, 240}, 0, {317, 240}, 20},
+        {"right middle just inside", &MainForm::TimerAblenkungRechtsMitteTimer, &MainForm::TimerAblenkungRechtsMitte, {414, 240}, 0, {158, 240}, 20},
+        {"corner at its limit", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {726, 300}, -1, {630, 300}, 0},
+        {"corner just inside", &MainForm::TimerAbprallenWinkelRechtsObenTimer, &MainForm::TimerAbprallenWinkelRechtsOben, {727, 300}, -1, {151, 300}, 0},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -40,6 +47,22 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
         EXPECT_EQ(score(), c.points) << c.kicker;
         EXPECT_FALSE((game().*c.timer).Enabled()) << c.kicker;
         EXPECT_EQ(scene().LulatschSchuss.Visible, c.handler != &MainForm::TimerAbprallenLulatschTimer) << c.kicker;
+    }
+}
+
+// They read the paddle where it is: 632 while the button is held.
+TEST_F(KickerTest, TheMiddleDeflectorsHalveTheDropThatWouldReachThePaddle) {
+    struct Case {
+        int paddleTop, draw, after;
+    } cases[] = {{650, 49, 649}, {650, 50, 625}, {632, 31, 631}, {632, 32, 616}};
+    for (const auto& c : cases) {
+        for (auto handler : {&MainForm::TimerAblenkungLinksMitteTimer, &MainForm::TimerAblenkungRechtsMitteTimer}) {
+            scene().balken.Top = c.paddleTop;
+            placeBall(360, 600);
+            nextDrawsAre({{200, c.draw}});
+            (game().*handler)();
+            EXPECT_EQ(ball().Top, c.after) << c.paddleTop << ", " << c.draw;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GameFixture.h"
+#include "game/Places.h"
 
 namespace flimm::test {
 namespace {
@@ -65,6 +66,9 @@ TEST_F(PaddleTest, SpinFromWhereTheBallMetThePaddle) {
         {356, 10, 0},  // at the middle: 0, so the kick
         {412, 0, 56},  // the right end
         {351, 10, 0},  // 5 is too little: the kick overrides it
+        {350, 10, 0},  // and so is 6
+        {362, 10, 6},  // 6 to the right: the kick, to the left
+        {363, 0, 7},   // 7 to the right: no kick
         {300, 10, 0},  // at the left end: no spin of its own
         {428, 10, 0},  // Left at the right end: caught, no spin of its own
     };
@@ -87,6 +91,17 @@ TEST_F(PaddleTest, TheKickKeepsTheOtherSidesValue) {
     paddleTick(300, 300, 660);
     EXPECT_EQ(game().DrallLinks, 3);
     EXPECT_EQ(game().DrallRechts, 10);
+    // A repeated catch at the middle sets no left spin, so an earlier one
+    // stays, but it sets the right spin to 0.
+    game().DrallLinks = 7;
+    game().DrallRechts = 0;
+    paddleTick(300, 356, 660);
+    EXPECT_EQ(game().DrallLinks, 7);
+    EXPECT_EQ(game().DrallRechts, 0);
+    game().DrallLinks = 0;
+    game().DrallRechts = 7;
+    paddleTick(300, 356, 660);
+    EXPECT_EQ(game().DrallRechts, 10);  // 0, then the kick
 }
 
 TEST_F(PaddleTest, PushSetsALowBallAboveThePaddleAndLiftsIt) {
@@ -127,9 +142,13 @@ std::vector<int> riseFrom(MainForm& game, Element& ball, int top, bool strong) {
 TEST_F(PaddleTest, StrongAndNormalRisesAndTheirCeilings) {
     EXPECT_EQ(riseFrom(game(), ball(), 640, true), (std::vector<int>{400, 250, 100}));
     EXPECT_EQ(riseFrom(game(), ball(), 620, true), (std::vector<int>{380, 230}));
+    EXPECT_EQ(riseFrom(game(), ball(), 480, true), (std::vector<int>{240, 90}));  // eight heights end at 240
+    EXPECT_EQ(riseFrom(game(), ball(), 479, true), (std::vector<int>{329, 179}));
     EXPECT_EQ(riseFrom(game(), ball(), 310, false), (std::vector<int>{280, 250, 220, 190}));
     EXPECT_EQ(riseFrom(game(), ball(), 250, false), (std::vector<int>{220, 190}));
+    ball().Visible = false;
     EXPECT_EQ(riseFrom(game(), ball(), 219, false), (std::vector<int>{}));
+    EXPECT_TRUE(ball().Visible);  // the tick that ends the rise shows the ball too
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_FALSE(game().StarkerStoss);
     EXPECT_EQ(game().Steiggrenze, 220);
@@ -151,8 +170,22 @@ TEST_F(PaddleTest, DriftAndWalls) {
         game().DrallLinks = c.links;
         game().DrallRechts = c.rechts;
         game().StarkerStoss = c.strong;
+        ball().Visible = false;
         game().TimerKugelAufTimer();
         EXPECT_EQ(ball().Left, c.leftAfter) << c.left << " " << c.links << " " << c.rechts;
+        EXPECT_TRUE(ball().Visible);
+    }
+}
+
+TEST_F(PaddleTest, TheRisePutsBumper3BackRightOf500) {
+    for (int left : {500, 501}) {
+        scene().Kreis3Aktiviert.Visible = true;
+        scene().Kreisbumper3.Visible = false;
+        ball().Left = left;
+        ball().Top = 500;
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(scene().Kreis3Aktiviert.Visible, left == 500);
+        EXPECT_EQ(scene().Kreisbumper3.Visible, left == 501);
     }
 }
 
@@ -245,6 +278,112 @@ TEST_F(PaddleTest, AStuckBallGetsAStrongRise) {
     });
     loop.advance(6000);
     EXPECT_TRUE(game().StarkerStoss);
+}
+
+// Two checks 3 s apart: only a ball found at the same Left and Top has not moved.
+TEST_F(PaddleTest, TheHangCheckComparesTheBallsWholePlace) {
+    struct Case {
+        Point first, second;
+        bool pushes;
+    } cases[] = {{{386, 300}, {386, 300}, true},
+                 {{386, 300}, {386, 510}, false},  // falling straight down
+                 {{386, 510}, {386, 300}, false},  // rising straight up
+                 {{386, 300}, {387, 300}, false}};
+    for (const auto& c : cases) {
+        game().StarkerStoss = false;
+        game().LetzteKugelLeft = game().LetzteKugelTop = -1;  // as after a serve
+        ball().Left = c.first.x;
+        ball().Top = c.first.y;
+        game().HaengerLoeserTimerTimer();
+        EXPECT_FALSE(game().StarkerStoss);
+        ball().Left = c.second.x;
+        ball().Top = c.second.y;
+        game().HaengerLoeserTimerTimer();
+        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.second.x << "," << c.second.y;
+    }
+}
+
+TEST_F(PaddleTest, AfterAServeTheFirstCheckOnlyRemembersThePlace) {
+    ball().Left = kBallStart.x;
+    ball().Top = kBallStart.y;
+    game().HaengerLoeserTimerTimer();
+    game().AnzahlKugeln = 3;
+    game().KugelAufStartPos();
+    game().TimerKugelAb.setEnabled(false);
+    game().HaengerLoeserTimerTimer();
+    EXPECT_FALSE(game().StarkerStoss);
+}
+
+// The push the resolver gives lasts for the rise it starts, however that rise
+// ends; the next catch rises normally.
+TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
+    for (bool cutShort : {false, true}) {
+        game().StarkerStoss = false;
+        game().TimerKugelAuf.setEnabled(false);
+        game().TimerKugelAb.setEnabled(true);
+        ball().Left = 300;
+        ball().Top = 500;
+        game().HaengerLoeserTimerTimer();
+        game().HaengerLoeserTimerTimer();
+        ASSERT_TRUE(game().StarkerStoss);
+        paddleTick(400, 456, 660);
+        ASSERT_TRUE(caught());
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(ball().Top, 630 - 240) << cutShort;  // strong
+        if (cutShort) {
+            game().TimerKugelAuf.setEnabled(false);  // as a throw of the scan does
+        } else {
+            for (int i = 0; i < 3 && caught(); ++i) game().TimerKugelAufTimer();
+            EXPECT_FALSE(caught());
+        }
+        paddleTick(400, 456, 660);
+        ASSERT_TRUE(caught()) << cutShort;
+        EXPECT_FALSE(game().StarkerStoss) << cutShort;
+        game().TimerKugelAufTimer();
+        EXPECT_EQ(ball().Top, 630 - 30) << cutShort;  // normal
+    }
+}
+
+// A press while the resolver's push waits makes it the player's: the catch keeps it.
+TEST_F(PaddleTest, APressTakesOverTheResolversPush) {
+    ball().Left = 300;
+    ball().Top = 500;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
+    game().Image1MouseDown(true);            // and held
+    paddleTick(400, 456, 660);
+    ASSERT_TRUE(caught());
+    EXPECT_TRUE(game().StarkerStoss);
+}
+
+// A push whose rise was cut short is given afresh if the ball hangs again.
+TEST_F(PaddleTest, AHangingBallGetsTheResolversPushAfresh) {
+    ball().Left = 300;
+    ball().Top = 500;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
+    ball().Left = 200;
+    ball().Top = 300;
+    game().HaengerLoeserTimerTimer();
+    game().HaengerLoeserTimerTimer();
+    paddleTick(400, 456, 660);
+    ASSERT_TRUE(caught());
+    EXPECT_TRUE(game().StarkerStoss);
+}
+
+TEST_F(PaddleTest, AfterThePauseTheFirstCheckOnlyRemembersThePlace) {
+    ball().Left = 300;  // where the pin will hold it
+    ball().Top = 400;
+    game().HaengerLoeserTimerTimer();
+    game().TimerPause.setEnabled(true);
+    game().HaengerLoeserTimerTimer();
+    game().TimerPause.setEnabled(false);
+    game().HaengerLoeserTimerTimer();
+    EXPECT_FALSE(game().StarkerStoss);
 }
 
 TEST_F(PaddleTest, ABallHeldForThePauseQuestionIsNotStuck) {

@@ -24,14 +24,31 @@ TEST_F(ReboundTest, TheReboundUpwardLiftsFrom620InSixTicksAndHandsOverToTheFall)
         EXPECT_FALSE(game().TimerKugelAb.Enabled());
     }
     EXPECT_EQ(tops, (std::vector<int>{470, 320, 290, 260, 230, 200}));
-    game().DriftRechts = true;
+    game().DriftRechts = game().DriftLinks = true;
+    ball().Left = 700;  // the end neither drifts nor clamps
     game().TimerAbprallAufTimer();
     EXPECT_EQ(ball().Top, 200);
-    EXPECT_EQ(ball().Left, 400);
+    EXPECT_EQ(ball().Left, 700);
     EXPECT_FALSE(game().TimerAbprallAuf.Enabled());
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().DriftRechts);
+    EXPECT_FALSE(game().DriftRechts || game().DriftLinks);
     EXPECT_EQ(game().Steiggrenze, 220);
+}
+
+TEST_F(ReboundTest, TheReboundUpwardLiftsFiveHeightsWhileItStaysAtOrBelow220) {
+    struct Case {
+        int top, after;
+        bool ends;
+    } cases[] = {{370, 220, false}, {369, 339, false}, {220, 190, false}, {219, 219, true}};
+    for (const auto& c : cases) {
+        game().TimerAbprallAuf.setEnabled(true);
+        game().TimerKugelAb.setEnabled(false);
+        placeBall(400, c.top);
+        game().TimerAbprallAufTimer();
+        EXPECT_EQ(ball().Top, c.after) << c.top;
+        EXPECT_EQ(game().TimerAbprallAuf.Enabled(), !c.ends) << c.top;
+        EXPECT_EQ(game().TimerKugelAb.Enabled(), c.ends) << c.top;
+    }
 }
 
 TEST_F(ReboundTest, EveryTickPutsTheBumpersAndSlopesBackAndShowsTheBall) {
@@ -83,15 +100,15 @@ TEST_F(ReboundTest, DriftGoesTheWayTheScanChose) {
 TEST_F(ReboundTest, AHitOnItsTopPushesBumper2LeftButNotIntoTheBalloon) {
     struct Case {
         int bumper, balloon;
-        bool moves;
-    } cases[] = {{200, 180, true},  {199, 180, false}, {280, 260, true},
-                 {279, 260, false}, {146, 100, true},  {145, 100, false}};
+        bool moves, hit = true;
+    } cases[] = {{200, 180, true}, {199, 180, false}, {280, 260, true},        {279, 260, false},
+                 {146, 100, true}, {145, 100, false}, {300, 180, false, false}};
     for (const auto& c : cases) {
         auto& k2 = scene().Kreisbumper2;
         k2.Left = c.bumper;
-        scene().Kreis2Aktiviert.Left = 0;
+        scene().Kreis2Aktiviert.Left = c.hit ? 0 : c.bumper;  // without a hit the lit picture stays where it is
         scene().Ballon.Left = c.balloon;
-        game().Kreis2Getroffen = true;
+        game().Kreis2Getroffen = c.hit;
         game().DriftRechts = true;
         game().DriftLinks = false;
         placeBall(400, 620);
@@ -126,6 +143,10 @@ TEST_F(ReboundTest, TheThrowBelowBumper1SendsTheBallFarDownAndLeavesTheFallOff) 
 }
 
 TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
+    placeBall(300, 599);  // not low yet: thrown down
+    game().TimerAbprallAbKeis1Timer();
+    EXPECT_EQ(ball().Top, 599 + 480);
+
     placeBall(300, 600);
     game().DriftLinks = true;
     scene().Kreis2Aktiviert.Visible = true;
@@ -141,17 +162,27 @@ TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
     EXPECT_FALSE(game().DriftLinks || game().DriftRechts);
     EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
     EXPECT_FALSE(game().TimerKugelAb.Enabled());
+
+    placeBall(300, 599);  // not low yet: thrown down as far as the paddle line
+    game().TimerAbprallAbKeis2Timer();
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{364, 659}));
 }
 
 TEST_F(ReboundTest, TheThrowBelowBumper2DropsTheBallInSixStepsAndTheFallGoesOn) {
-    placeBall(400, 390);
-    game().TimerAbprallAbKeis2.setEnabled(true);
-    const int serves = game().KugelZaehler;
-    game().TimerAbprallAbKeis2Timer();
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{464, 570}));
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
-    EXPECT_EQ(game().KugelZaehler, serves);
+    struct Case {
+        int left, after;
+    } cases[] = {{400, 464}, {581, 645}, {582, 660}, {50, 128}};  // then the side clamp
+    for (const auto& c : cases) {
+        placeBall(c.left, 390);
+        game().TimerKugelAb.setEnabled(false);
+        game().TimerAbprallAbKeis2.setEnabled(true);
+        const int serves = game().KugelZaehler;
+        game().TimerAbprallAbKeis2Timer();
+        EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{c.after, 570})) << c.left;
+        EXPECT_TRUE(game().TimerKugelAb.Enabled());
+        EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
+        EXPECT_EQ(game().KugelZaehler, serves);
+    }
 }
 
 TEST_F(ReboundTest, TheDropsOfBumper2StopAtThePaddleLineAndTheDriftsFallBetweenThem) {
@@ -168,11 +199,12 @@ TEST_F(ReboundTest, AHitFromBelowPushesBumper2RightButNotIntoBumper1) {
         int bumper;
         bool hit;
         int after;
-    } cases[] = {{560, true, 560 + 11}, {561, true, 561}, {450, false, 450}};
+        bool driftLinks = true;
+    } cases[] = {{560, true, 560 + 11}, {561, true, 561}, {450, false, 450}, {450, true, 450, false}};
     for (const auto& c : cases) {
         scene().Kreisbumper2.Left = c.bumper;
         game().Kreis2Getroffen = c.hit;
-        game().DriftLinks = true;
+        game().DriftLinks = c.driftLinks;
         placeBall(400, 390);
         nextDrawsAre({{20, 11}});
         game().TimerAbprallAbKeis2Timer();
@@ -181,23 +213,42 @@ TEST_F(ReboundTest, AHitFromBelowPushesBumper2RightButNotIntoBumper1) {
     }
 }
 
+// Served again only from Top 600 and wholly right of the paddle.
 TEST_F(ReboundTest, ABallThrownLowAndRightOfThePaddleIsServedAgainWithoutCountingItOff) {
+    struct Case {
+        Point before;  // six drops and two widths later: Top + 180, Left + 64
+        int paddle;
+        bool served;
+    } cases[] = {{{420, 580}, 345, true},
+                 {{420, 420}, 345, true},
+                 {{420, 419}, 345, false},
+                 {{420, 420}, 371, true},  // the paddle's right end at 483, the ball's Left at 484
+                 {{420, 420}, 372, false}};
     startFirstGame();
-    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 100));
-    const int serves = game().KugelZaehler;
-    act([&] {
-        game().TimerKugelAb.setEnabled(false);
-        game().DriftLinks = game().DriftRechts = false;
-        scene().balken.Left = 345;
-        placeBall(420, 580);  // to 484, 670: wholly right of the paddle's 457
-        game().TimerAbprallAbKeis2.setEnabled(true);
-    });
-    ASSERT_TRUE(runUntil([&] { return game().KugelZaehler == serves + 1; }, 100));
-    EXPECT_FALSE(ball().Visible);
-    EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
-    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
-    EXPECT_EQ((Point{ball().Left, ball().Top}), kBallStart);
-    EXPECT_EQ(game().AnzahlKugeln, 3);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
+        const int serves = game().KugelZaehler;
+        bool placed = false;
+        act([&] {
+            placed = true;
+            game().TimerKugelAb.setEnabled(false);
+            game().TimerKugelAuf.setEnabled(false);
+            game().TimerAbprallAuf.setEnabled(false);  // bumper 3 may have sent the ball of a case before up
+            game().DriftLinks = game().DriftRechts = false;
+            desktop.cursor = {c.paddle, 650};  // the paddle follows it
+            scene().balken.Left = c.paddle;
+            placeBall(c.before.x, c.before.y);
+            game().TimerAbprallAbKeis2.setEnabled(true);
+        });
+        ASSERT_TRUE(runUntil([&] { return placed && !game().TimerAbprallAbKeis2.Enabled(); }, 100));
+        EXPECT_EQ(game().KugelZaehler, serves + (c.served ? 1 : 0)) << c.before.x << "," << c.before.y;
+        if (!c.served) continue;
+        EXPECT_FALSE(ball().Visible);
+        EXPECT_FALSE(game().TimerKugelAb.Enabled());  // nothing moves the ball while the next one waits
+        ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
+        EXPECT_EQ((Point{ball().Left, ball().Top}), kBallStart);
+        EXPECT_EQ(game().AnzahlKugeln, 3);
+    }
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ TEST_F(ServeTest, EnterStartsAGameOfThreeBallsWithoutTheLongWait) {
 TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHalfSeconds) {
     startFirstGame();
     missEveryBall();
+    act([&] {  // moved by hits during the first ball
+        scene().Kreisbumper2.Left = 500;
+        scene().Ballon.Left = 260;
+    });
     ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
     EXPECT_EQ(desktop.sounds[0].alias, "SYSTEMEXIT");
     const auto lostAt = loop.now();
@@ -55,9 +59,14 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     EXPECT_EQ(game().AnzahlKugeln, 2);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
     EXPECT_FALSE(game().TimerKugelAb.Enabled());
+    loop.advance(3000);
+    EXPECT_FALSE(game().HaengerLoeserTimer.Enabled());  // no ball in play to free
 
     ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
     EXPECT_EQ(loop.now() - lostAt, 3500);
+    EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
+    EXPECT_EQ(scene().Kreisbumper2.Left, 450);  // the serve puts them back
+    EXPECT_EQ(scene().Ballon.Left, 180);
     EXPECT_EQ(ball().Top, 234);
     EXPECT_TRUE(ball().Visible);
     ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));

@@ -79,6 +79,28 @@ TEST(Soak, ASeedReplaysTheSameRunAndFinding) {
     EXPECT_NE(other.failure, first.failure);
 }
 
+// A ball left still in the paddle's way waits for the bot, which never
+// presses: the resolver's push gives it the one strong rise of the run.
+TEST(Soak, CountsTheResolversPushesAndTheStrongRisesNobodyAskedFor) {
+    SoakOptions options;
+    options.seed = 6;  // a bot that comes more than 6 s later
+    options.durationMs = 2 * 60'000;
+    options.botPresses = false;
+    options.plantAtMs = 6000;
+    options.plant = [](Program& p) {
+        auto& f = p.MainForm;
+        f.TimerKugelAb.setEnabled(false);
+        f.TimerKugelAuf.setEnabled(false);
+        f.TimerAbprallAuf.setEnabled(false);
+        f.scene.Kugel.Left = 184;
+        f.scene.Kugel.Top = 700;
+    };
+    const auto report = soak(options);
+    EXPECT_EQ(report.failure, "");
+    EXPECT_EQ(report.resolverPushes, 1);
+    EXPECT_EQ(report.unaskedStrongRises, 1);
+}
+
 using BotTest = GameTest;
 
 // While a game runs the paddle reaches both ends of its range at least

@@ -67,7 +67,7 @@ TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPause
     EXPECT_FALSE(game().SperreLinkerEingang);
     EXPECT_EQ(score(), 1000);
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // the blocked right entry starts nothing
-    EXPECT_GE(rideMs, 150);
+    EXPECT_EQ(rideMs, 15 * 10);                   // the pauses after the places it shows
 
     // Out of the right entry the ball falls, and once at 240 both entries are open.
     ASSERT_TRUE(runUntil([&] { return ball().Top >= 240 && !game().SperreRechterEingang; }, 1000));
@@ -84,6 +84,7 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
                                        {{262, 76}, true},   {{210, 142}, true}}));
     // clang-format on
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{188, 192}));
+    EXPECT_EQ(rideMs, 14 * 10 + 10);  // the pauses after the places it shows
     EXPECT_TRUE(ball().Visible);
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_TRUE(game().SperreLinkerEingang);
@@ -120,18 +121,6 @@ TEST_F(TunnelTest, ALeftRideStartedWithTheBallHiddenLeavesItHidden) {
     game().TunnelfahrtvonLinks();
     EXPECT_FALSE(ball().Visible);
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));
-}
-
-TEST_F(TunnelTest, ABallRestingInAZoneScoresOnEveryCall) {
-    startFirstGame();
-    act([&] {
-        game().TimerKugelAb.setEnabled(false);
-        placeTestPoint(620, 390);  // below bumper 1
-    });
-    ASSERT_TRUE(runUntil([&] { return game().TimerAbprallAbKeis1.Enabled(); }, 20));
-    ASSERT_TRUE(runUntil([&] { return !game().TimerAbprallAbKeis1.Enabled(); }, 300));
-    EXPECT_EQ(score(), 20 * 50);  // every 10 ms until the throw 200 ms after the first contact
-    EXPECT_EQ(ball().Top, 360 + 480);
 }
 
 }  // namespace

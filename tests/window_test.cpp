@@ -121,6 +121,34 @@ TEST_F(WindowTest, TheClockShowsTheLongTimeEverySecond) {
     EXPECT_EQ(scene().UhrzeitLabel.Width, desktop.textWidth("14:05:09", scene().UhrzeitLabel.look.font));
 }
 
+// A wrong interval or start state here passes every handler's own test: the
+// balloon would lean forever, a stray hang check push the first rise.
+TEST_F(WindowTest, TheTimersOfTheTableAsTheFormSetsThemUp) {
+    struct Case {
+        const char* name;
+        Timer MainForm::*timer;
+        int interval;
+        bool onAtStart;
+    } cases[] = {
+        {"fall", &MainForm::TimerKugelAb, 50, true},
+        {"rise", &MainForm::TimerKugelAuf, 40, false},
+        {"hang check", &MainForm::HaengerLoeserTimer, 3000, false},
+        {"upward rebound", &MainForm::TimerAbprallAuf, 10, false},
+        {"throw below bumper 1", &MainForm::TimerAbprallAbKeis1, 200, false},
+        {"throw below bumper 2", &MainForm::TimerAbprallAbKeis2, 50, false},
+        {"Lulatsch", &MainForm::TimerAbprallenLulatsch, 50, false},
+        {"left middle", &MainForm::TimerAblenkungLinksMitte, 50, false},
+        {"right middle", &MainForm::TimerAblenkungRechtsMitte, 50, false},
+        {"corner", &MainForm::TimerAbprallenWinkelRechtsOben, 10, false},
+        {"balloon", &MainForm::TimerBallon, 300, true},
+        {"mirror", &MainForm::TimerSpiegel, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ((game().*c.timer).Interval(), c.interval) << c.name;
+        EXPECT_EQ((game().*c.timer).Enabled(), c.onAtStart) << c.name;
+    }
+}
+
 TEST_F(WindowTest, TimersThatNeverRun) {
     game().TimerKugelAb.setEnabled(false);  // no ball in play
     loop.advance(10000);
@@ -157,6 +185,7 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
         {{10, 10}, true},     // the table picture
         {{400, 140}, true},   // the disc
         {{324, 71}, true},    // the disc's corner: the table beneath
+        {{526, 283}, true},   // the mirror
         {{470, 210}, false},  // the ball itself
         {{720, 130}, false},  // the QR code picture
         {{650, 45}, false},   // the score label
@@ -167,6 +196,9 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
         ball().Left = 456, ball().Top = 200, ball().Visible = true;
         scene().balken.Top = 650;
         game().mousePress(c.at, true);
+        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        game().mouseRelease(false);  // another button's release does nothing
         EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
         EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
         game().mouseRelease(true);

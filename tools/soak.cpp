@@ -2,8 +2,11 @@
 // Plays the game with a bot for hours of virtual time per seed and checks
 // it after every handler. A failing seed replays exactly with the same seed.
 //
-//   soak --seed N [--hours H]
-//   soak --seeds A-B [--hours H]
+//   soak --seed N [--hours H] [--no-press]
+//   soak --seeds A-B [--hours H] [--no-press]
+//
+// With --no-press the bot never presses the button: every strong rise is one
+// nobody asked for.
 
 #include <chrono>
 #include <cstdint>
@@ -17,7 +20,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: soak (--seed N | --seeds A-B) [--hours H]\n");
+    std::fprintf(stderr, "usage: soak (--seed N | --seeds A-B) [--hours H] [--no-press]\n");
     return 2;
 }
 
@@ -34,8 +37,13 @@ bool parseSeed(const std::string& text, std::uint32_t& seed) {
 int main(int argc, char** argv) {
     std::uint32_t first = 1, last = 1;
     double hours = 1.0;
+    bool presses = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--no-press") {
+            presses = false;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
         if (arg == "--seed") {
@@ -56,7 +64,7 @@ int main(int argc, char** argv) {
     }
     const auto durationMs = static_cast<std::int64_t>(hours * 3'600'000.0);
 
-    int games = 0, served = 0, lost = 0, stalls = 0, failed = 0;
+    int games = 0, served = 0, lost = 0, stalls = 0, failed = 0, unasked = 0, pushes = 0;
     std::int64_t virtualMs = 0;
     double realSeconds = 0;
     const std::clock_t cpuStart = std::clock();
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
         flimm::SoakOptions options;
         options.seed = static_cast<std::uint32_t>(seed);
         options.durationMs = durationMs;
+        options.botPresses = presses;
         const auto report = flimm::soak(options);
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf(
@@ -74,6 +83,12 @@ int main(int argc, char** argv) {
             static_cast<double>(report.virtualMs) / 3'600'000.0, report.games, report.served, report.caught,
             report.lost, report.stalls, static_cast<double>(report.longestLifeMs) / 1000.0,
             static_cast<double>(report.longestStillMs) / 1000.0, real);
+        const double runHours = static_cast<double>(report.virtualMs) / 3'600'000.0;
+        std::printf(
+            "  strong rises while the button was up: %d (%.1f per hour); hang resolver's pushes: %d (%.1f "
+            "per hour)\n",
+            report.unaskedStrongRises, report.unaskedStrongRises / runHours, report.resolverPushes,
+            report.resolverPushes / runHours);
         std::printf("  sounds:");
         for (const auto& [alias, count] : report.sounds) std::printf(" %s %d", alias.c_str(), count);
         std::printf("\n");
@@ -83,6 +98,8 @@ int main(int argc, char** argv) {
         served += report.served;
         lost += report.lost;
         stalls += report.stalls;
+        unasked += report.unaskedStrongRises;
+        pushes += report.resolverPushes;
         failed += !report.failure.empty();
         virtualMs += report.virtualMs;
         realSeconds += real;
@@ -92,6 +109,8 @@ int main(int argc, char** argv) {
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("%llu seeds, %d failed: %d games, %d balls served, %d lost, %d stalls\n",
                 static_cast<unsigned long long>(last - first + 1ull), failed, games, served, lost, stalls);
+    std::printf("strong rises while the button was up: %.1f per hour; hang resolver's pushes: %.1f per hour\n",
+                unasked / virtualHours, pushes / virtualHours);
     std::printf(
         "speed: %.2f virtual h per real s, %.0f x real time (%.3f h in %.2f s); per processor second "
         "%.2f h, %.0f x\n",

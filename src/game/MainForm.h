@@ -115,6 +115,11 @@ public:
     bool SperreLinkerEingang = false;
     bool SperreRechterEingang = false;
     int LetzteKugelLeft = 0;
+    int LetzteKugelTop = 0;
+    // StarkerStoss as the hang resolver set it, not a press; once a rise has
+    // taken it, it ends with that rise, however the rise ends.
+    bool resolverPush = false;
+    bool resolverPushRising = false;
     std::int32_t ScheibenWinkel = 0;
     bool MarkeWeiss = false;
     bool MarkeGruen = false;
@@ -142,6 +147,7 @@ private:
     void recordAndEnd();
 
     // Steps the rebounds share.
+    void endStrongPush();
     void drift(int n);
     void sideClamp();
     void bumperReset();

@@ -20,6 +20,13 @@ void MainForm::BalkentimerTimer() {
     const bool caught =
         ball.Top + ball.Height >= paddle.Top - 5 && centre >= paddle.Left && ball.Left <= paddle.Left + paddle.Width;
     if (!caught) return;
+    if (resolverPush && !TimerKugelAuf.Enabled()) {
+        // A new rise: the resolver's push goes with it, or it has had its rise.
+        if (resolverPushRising)
+            endStrongPush();
+        else
+            resolverPushRising = true;
+    }
     TimerKugelAuf.setEnabled(true);
     const int middle = paddle.Left + paddle.Width / 2;
     if (paddle.Left < centre && centre < middle) DrallLinks = middle - centre;
@@ -36,13 +43,14 @@ void MainForm::Image1MouseDown(bool leftButton) {
     auto& ball = scene.Kugel;
     auto& paddle = scene.balken;
     StarkerStoss = true;
+    resolverPush = resolverPushRising = false;
     if (ball.Top + ball.Height >= paddle.Top) ball.Top = paddle.Top - 10;
     paddle.Top -= 18;
 }
 
 void MainForm::Image1MouseUp(bool leftButton) {
     if (!leftButton) return;
-    StarkerStoss = false;
+    endStrongPush();
     scene.balken.Top += 18;
 }
 
@@ -71,13 +79,13 @@ void MainForm::TimerKugelAufTimer() {
         award(10000);
         TimerKugelAuf.setEnabled(false);
         TimerKugelAb.setEnabled(true);
-        StarkerStoss = false;
+        endStrongPush();
     }
     Steiggrenze = StarkerStoss ? 240 : 220;
     if (ball.Top < s.Image1.Top + Steiggrenze) {
         TimerKugelAuf.setEnabled(false);
         TimerKugelAb.setEnabled(true);
-        StarkerStoss = false;
+        endStrongPush();
     } else {
         const int t = ball.Top, h = ball.Height;
         if (StarkerStoss)
@@ -103,17 +111,26 @@ void MainForm::TimerPauseTimer() {
     scene.Kugel.Left = 300;
 }
 
-// Switched on while a ball is in play: a ball that has not moved sideways
-// for 3 s gets a strong rise, so a stuck ball cannot stall the game.
+void MainForm::endStrongPush() { StarkerStoss = resolverPush = resolverPushRising = false; }
+
+// Switched on while a ball is in play: a ball found where the previous check
+// saw it, 3 s before, gets a strong rise, so a stuck ball cannot stall the
+// game. The whole place counts: a ball rising or falling straight keeps its Left.
 void MainForm::HaengerLoeserTimerTimer() {
+    auto& ball = scene.Kugel;
     // A ball held for the pause question is not stuck, and where the pin
     // held it says nothing about the ball once play goes on.
     if (TimerPause.Enabled()) {
-        LetzteKugelLeft = -1;
+        LetzteKugelLeft = LetzteKugelTop = -1;
         return;
     }
-    if (scene.Kugel.Left == LetzteKugelLeft) StarkerStoss = true;
-    LetzteKugelLeft = scene.Kugel.Left;
+    // A push of its own that an earlier rise left unused is given afresh.
+    if (ball.Left == LetzteKugelLeft && ball.Top == LetzteKugelTop && (!StarkerStoss || resolverPush)) {
+        StarkerStoss = resolverPush = true;
+        resolverPushRising = false;
+    }
+    LetzteKugelLeft = ball.Left;
+    LetzteKugelTop = ball.Top;
 }
 
 }  // namespace flimm

@@ -7,7 +7,7 @@ namespace flimm {
 void MainForm::KugelAufStartPos() {
     auto& s = scene;
     ++KugelZaehler;
-    LetzteKugelLeft = -1;
+    LetzteKugelLeft = LetzteKugelTop = -1;
     HaengerLoeserTimer.setEnabled(false);
     s.Kreisbumper2.Left = 450;
     s.Kugel.Visible = false;

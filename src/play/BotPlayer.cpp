@@ -13,13 +13,13 @@ constexpr std::array<const char*, 6> kNames{"Hans", "Grete", "Jürgen Müller", 
 
 }  // namespace
 
-BotPlayer::BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& program, std::uint32_t seed)
-    : loop_(loop), desktop_(desktop), program_(program), random_(seed) {}
+BotPlayer::BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& program, std::uint32_t seed, bool presses)
+    : loop_(loop), desktop_(desktop), program_(program), random_(seed), presses_(presses) {}
 
 void BotPlayer::start() {
     nextSweepAt_ = loop_.now() + between(0, static_cast<int>(kSweepEveryMs));
     post(0, Step::Cursor, "cursor");
-    post(between(100, 2000), Step::Button, "button");
+    if (presses_) post(between(100, 2000), Step::Button, "button");
 }
 
 int BotPlayer::between(int lo, int hi) {

@@ -18,7 +18,8 @@ namespace flimm {
 // a seed replays the same run. It never presses P or Esc.
 class BotPlayer {
 public:
-    BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& program, std::uint32_t seed);
+    // A bot that never presses plays only with the paddle's place.
+    BotPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& program, std::uint32_t seed, bool presses = true);
     BotPlayer(const BotPlayer&) = delete;
     BotPlayer& operator=(const BotPlayer&) = delete;
 
@@ -40,6 +41,7 @@ public:
     std::string describe(std::uint64_t item) const;
     // When the latest sweep started, -1 before the first.
     std::int64_t lastSweepAt() const { return lastSweepAt_; }
+    bool holdsTheButton() const { return pressed_; }
 
 private:
     enum class Mode { Follow, Wander, Still };
@@ -61,6 +63,7 @@ private:
     ScriptedDesktop& desktop_;
     Program& program_;
     std::mt19937 random_;
+    bool presses_;
 
     Mode mode_ = Mode::Follow;
     std::int64_t modeUntil_ = 0;

@@ -80,7 +80,7 @@ public:
             const auto firstItem = loop.itemsCreated();
             build();
             nameItems(firstItem);
-            bot_ = std::make_unique<BotPlayer>(loop, desktop, *program, report_.seed);
+            bot_ = std::make_unique<BotPlayer>(loop, desktop, *program, report_.seed, options_.botPresses);
             program->onChanged = [this] { check(); };
             bot_->start();
             if (options_.plant)
@@ -146,6 +146,13 @@ private:
         const bool caught = form.TimerKugelAuf.Enabled() && !rising_;
         rising_ = form.TimerKugelAuf.Enabled();
         report_.caught += caught;
+        if (!form.TimerKugelAuf.Enabled()) strongRiseCounted_ = false;
+        if (form.TimerKugelAuf.Enabled() && form.StarkerStoss && !bot_->holdsTheButton() && !strongRiseCounted_) {
+            ++report_.unaskedStrongRises;
+            strongRiseCounted_ = true;
+        }
+        if (form.StarkerStoss && !strong_ && itemName(loop.firing()) == "HaengerLoeserTimer") ++report_.resolverPushes;
+        strong_ = form.StarkerStoss;
         const bool lostOrServed = form.AnzahlKugeln != balls_ || form.KugelZaehler != serve_;
 
         // One ball's life: from the serve that puts it in play to its loss.
@@ -252,6 +259,7 @@ private:
     std::size_t boxesSeen_ = 0;
     int score_ = 0, balls_ = 0, serve_ = 0, left_ = 0, top_ = 0;
     bool requested_ = false, rising_ = false, serving_ = false, inPlay_ = false;
+    bool strong_ = false, strongRiseCounted_ = false;
     std::int64_t lifeStart_ = 0, movedAt_ = 0;
 };
 

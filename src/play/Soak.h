@@ -16,6 +16,7 @@ struct SoakOptions {
     // A fault planted as an input at plantAtMs, to see the checks find it.
     std::function<void(Program&)> plant;
     std::int64_t plantAtMs = 0;
+    bool botPresses = true;
 };
 
 // What one seed's run found.
@@ -27,6 +28,10 @@ struct SoakReport {
     int lost = 0;
     int caught = 0;  // by the paddle
     int stalls = 0;
+    // Rises that ran strong while the bot did not hold the button, and the
+    // pushes the hang resolver gave to a ball it found where it last saw it.
+    int unaskedStrongRises = 0;
+    int resolverPushes = 0;
     // The longest time one ball stayed in play, from its serve to its loss,
     // the next serve (a throw below bumper 2 serves anew) or the end of the run.
     std::int64_t longestLifeMs = 0;
