@@ -60,6 +60,7 @@ start_game Eva
 lose_the_balls
 kill -KILL "${pids[0]}"
 ended 1
+rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"  # what a killed server leaves behind
 grep -q "^Flimmsrund: Die Verbindung zum X-Server ist abgebrochen" err.txt || { cat err.txt; fail "$case: no word on stderr"; }
 list_is "$game_row" "$old_row"
 start_x

@@ -8,6 +8,12 @@ shots=${E2E_SHOTS:-}
 pids=()
 
 cleanup() {
+    # The games go first, and for good, also one started through a wrapper
+    # such as time: a game whose X server goes away still saves into $work.
+    for pid in "${pids[@]}"; do
+        pkill -KILL -P "$pid" 2>/dev/null || true
+        [ "$(ps -o comm= -p "$pid" 2>/dev/null)" == Xvfb ] || kill -KILL "$pid" 2>/dev/null || true
+    done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
