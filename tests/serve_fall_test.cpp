@@ -59,6 +59,7 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     EXPECT_EQ(game().AnzahlKugeln, 2);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
     EXPECT_FALSE(game().TimerKugelAb.Enabled());
+    EXPECT_EQ(scene().Ballon.Top, 340);  // the serve's place, until the layout timer's next tick
     loop.advance(3000);
     EXPECT_FALSE(game().HaengerLoeserTimer.Enabled());  // no ball in play to free
 
@@ -103,6 +104,7 @@ TEST_F(ServeTest, SpeedLevels) {
         {2, 2, 50, 400, 40, "Speed = 2 "},           {1, 3, 60, 400, 30, "Speed = 3 "},
         {4, 3, 50, 400, 20, "Speed = Schnell (4)"},  {3, 0, 65, 300, 65, "Speed="},
         {0, 0, 70, 400, 40, "Speed="},               {3, 0, 30, 400, 30, "Speed="},
+        {3, 1, 50, 379, 70, "Speed = Langsam (1) "},
     };
     // clang-format on
     for (const auto& c : cases) {
