@@ -90,6 +90,19 @@ TEST_F(ScanTest, TheMirrorThrowsTheBallUpLeftOrDownRightAndPays60) {
     }
 }
 
+// Across many clocks: a draw of 0 or 1 by its own bound, not by a third.
+TEST_F(ScanTest, TheMirrorsThrowFollowsADrawFromTwoAtEveryClock) {
+    for (std::int64_t clock = 0; clock < 40; ++clock) {
+        desktop.clockBaseMs = clock * 7919;
+        Random expected;
+        expected.reseed(desktop.utcMillisOfDay());
+        const bool upLeft = expected.draw(2) == 0;
+        placeBall(500, 250);
+        scan();
+        EXPECT_EQ(ball().Left, upLeft ? 500 - 96 : 500 + 96) << "clock " << desktop.utcMillisOfDay();
+    }
+}
+
 TEST_F(ScanTest, TheMirrorCoversTheMiddlePoints) {
     struct Case {
         int mirror;
