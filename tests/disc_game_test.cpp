@@ -26,6 +26,9 @@ TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
         else
             EXPECT_EQ(c, expected[k % 8]) << k;
     }
+    // The turned drawing lies on the disc pixel for pixel.
+    for (Point p : {Point{80, 140}, Point{80, 20}, Point{30, 70}, Point{125, 95}, Point{80, 80}})
+        EXPECT_EQ(scene().ImageWindow1.shownColorAt(p.x, p.y), game().Arbeitsbild.at(p.x, p.y)) << p.x << "," << p.y;
 }
 
 TEST_F(DiscTest, MarkersGoIntoTheSourceOnlyAndThePictureKeepsItsColourRules) {
