@@ -51,6 +51,7 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     act([&] {  // moved by hits during the first ball
         scene().Kreisbumper2.Left = 500;
         scene().Ballon.Left = 260;
+        scene().punkte10000.Visible = true;  // a jackpot's banner
     });
     ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
     EXPECT_EQ(desktop.sounds[0].alias, "SYSTEMEXIT");
@@ -68,11 +69,25 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
     EXPECT_EQ(scene().Kreisbumper2.Left, 450);  // the serve puts them back
     EXPECT_EQ(scene().Ballon.Left, 180);
+    EXPECT_FALSE(scene().punkte10000.Visible);
     EXPECT_EQ(ball().Top, 234);
     EXPECT_TRUE(ball().Visible);
     ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
     EXPECT_EQ(game().TimerKugelAb.Interval(), 60);
     EXPECT_EQ(scene().Label2.Caption, "Speed = 2 ");
+}
+
+TEST_F(ServeTest, APauseDuringTheWaitBetweenBallsLeavesTheNextBallAtItsStart) {
+    startFirstGame();
+    missEveryBall();
+    ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));  // lost; the serve waits
+    act([&] { game().FormKeyDown(kKeyP); });
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    loop.advance(100);
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{300, 400}));  // the pin holds it meanwhile
+    desktop.answerNextBox(true);
+    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{386, 234}));
 }
 
 TEST_F(ServeTest, ThreeLostBallsBringTheDialogBackWithTheGameRecorded) {

@@ -115,19 +115,25 @@ TEST_F(SessionTest, ASecondCopySaysSoAndEndsWithoutTouchingEitherFile) {
     const std::string ini = "[Einstellungen]\nHoechstePunktzahl=500 Ute\n";
     spill(list(), rows);
     spill(dir.path / "flimmsen.ini", ini);
-    {
+    // Its box answered, or the desktop ending it while the box is open.
+    for (const bool answered : {true, false}) {
         SecondCopy second(dir.str());
         EXPECT_TRUE(second.program.anotherGameRuns());
-        second.desktop.answerNextBox(true);
         second.loop.startProgram([&] { second.program.start(); });
-        ASSERT_TRUE(second.loop.runUntil([&] { return second.loop.ending(); }, 1000));
+        ASSERT_TRUE(second.loop.runUntil([&] { return second.desktop.boxOpen; }, 1000));
+        second.loop.post(0, [&] {
+            if (answered)
+                second.desktop.answerNextBox(true);
+            else
+                second.program.endSession();
+        });
+        ASSERT_TRUE(second.loop.runUntil([&] { return second.loop.ending(); }, 1000)) << answered;
         second.loop.advance(100);
         ASSERT_EQ(second.desktop.boxes.size(), 1u);
         EXPECT_EQ(second.desktop.boxes[0].kind, "message");
         EXPECT_EQ(second.desktop.boxes[0].text, "Flimmsrund läuft schon in diesem Verzeichnis.");
         EXPECT_EQ(second.view.showings, 0);
         EXPECT_EQ(second.program.NeuesSpielDlg.Hoechstpunktzahl, 0) << "the record was read";
-        second.program.endSession();  // the desktop's end changes nothing either
     }
     EXPECT_EQ(slurp(list()), rows);
     EXPECT_EQ(slurp(dir.path / "flimmsen.ini"), ini);
