@@ -20,6 +20,16 @@ protected:
         game().BalkentimerTimer();
     }
     bool caught() const { return program->MainForm.TimerKugelAuf.Enabled(); }
+    // A ball found twice in one place gets the resolver's push; the paddle
+    // catches it, and a throw cuts the rise short.
+    void resolverPushCutShort(int left, int top) {
+        ball().Left = left;
+        ball().Top = top;
+        game().HaengerLoeserTimerTimer();
+        game().HaengerLoeserTimerTimer();
+        paddleTick(400, 456, 660);
+        game().TimerKugelAuf.setEnabled(false);
+    }
 };
 
 TEST_F(PaddleTest, FollowsTheCursorBetweenTheStops) {
@@ -346,13 +356,8 @@ TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
 
 // A press while the resolver's push waits makes it the player's: the catch keeps it.
 TEST_F(PaddleTest, APressTakesOverTheResolversPush) {
-    ball().Left = 300;
-    ball().Top = 500;
-    game().HaengerLoeserTimerTimer();
-    game().HaengerLoeserTimerTimer();
-    paddleTick(400, 456, 660);
-    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
-    game().Image1MouseDown(true);            // and held
+    resolverPushCutShort(300, 500);
+    game().Image1MouseDown(true);  // and held
     paddleTick(400, 456, 660);
     ASSERT_TRUE(caught());
     EXPECT_TRUE(game().StarkerStoss);
@@ -360,12 +365,7 @@ TEST_F(PaddleTest, APressTakesOverTheResolversPush) {
 
 // A push whose rise was cut short is given afresh if the ball hangs again.
 TEST_F(PaddleTest, AHangingBallGetsTheResolversPushAfresh) {
-    ball().Left = 300;
-    ball().Top = 500;
-    game().HaengerLoeserTimerTimer();
-    game().HaengerLoeserTimerTimer();
-    paddleTick(400, 456, 660);
-    game().TimerKugelAuf.setEnabled(false);  // its rise cut short by a throw
+    resolverPushCutShort(300, 500);
     ball().Left = 200;
     ball().Top = 300;
     game().HaengerLoeserTimerTimer();
