@@ -41,6 +41,7 @@ TEST_P(PauseKeyTest, AsksWithThePenaltyDueAndGoesOnWithTheReducedScore) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, PauseKeyTest,
                          ::testing::Values(PauseCase{0, "0", 0, "0"}, PauseCase{10000, "10000", 0, "0"},
+                                           PauseCase{10001, "10000", 1, "1"},
                                            PauseCase{25000, "10000", 15000, "15.000"}));
 
 TEST_F(KeysTest, PauseAnsweredNoRecordsTheGameAtTheEndAndEnds) {

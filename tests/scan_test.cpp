@@ -190,6 +190,7 @@ TEST_F(ScanTest, EachHalfOfTheBalloonOnItsOwn) {
         nextDrawsAre({{2, 1}});  // a right half's throw: down-right
         desktop.sounds.clear();
         scan();
+        EXPECT_TRUE(game().BallonGetroffen) << c.centreX;
         EXPECT_EQ(b.art, c.art) << c.centreX;
         EXPECT_EQ(b.Left, c.balloonLeft) << c.centreX;
         EXPECT_EQ(b.Top, 406) << c.centreX;
@@ -250,6 +251,8 @@ TEST_F(ScanTest, BumperZonesAndTheirOutcomes) {
             game().TimerKugelAuf.setEnabled(true);
             game().TimerAbprallAuf.setEnabled(true);
             game().Kreis2Getroffen = true;
+            game().DriftLinks = !c.driftLinks;
+            game().DriftRechts = c.driftLinks;
             ball().Visible = shownBefore;
             scene().Kreisbumper2.Left = scene().Kreis2Aktiviert.Left = 450;
             placeTestPoint(c.centreX, c.bottom);

@@ -105,6 +105,22 @@ TEST_F(ServeTest, ThreeLostBallsBringTheDialogBackWithTheGameRecorded) {
     EXPECT_GE(desktop.cursorCount, 0);
 }
 
+TEST_F(ServeTest, TheNextGameStartsFromNothing) {
+    loseAGame(12345);
+    ASSERT_EQ(scene().PunktestandLabel.Caption, "12.345");
+    pressEnter();
+    ASSERT_TRUE(runUntil([&] { return !dialog().Visible(); }, 2000));
+    loop.advance(0);
+    EXPECT_EQ(game().Punktestand, 0);
+    EXPECT_EQ(scene().PunktestandLabel.Caption, "0");
+    EXPECT_EQ(game().AnzahlKugeln, 3);
+    EXPECT_EQ(game().KugelZaehler, 1);
+    EXPECT_EQ(scene().Label2.Caption, "Speed = Langsam");
+    EXPECT_EQ(game().TimerKugelAb.Interval(), 70);
+    EXPECT_TRUE(game().TimerKugelAb.Enabled());
+    EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
+}
+
 // The level row by the balls left and the serves of the game.
 TEST_F(ServeTest, SpeedLevels) {
     struct Case {

@@ -30,7 +30,6 @@ Scene::Scene() {
     Kugel.setAutoSize(true);
     Kugel.setTransparent(true);
     Kugel.Round = true;
-    Kugel.keyed = true;
     // Their pictures are these pieces of art as drawn; the disc's is the game's own.
     Spiegel.art = "Spiegel";
     Kugel.art = "Kugel";
