@@ -92,7 +92,7 @@ TEST_F(KickerTest, TheMirrorWalksBetweenItsEndsAndTheSignFollows) {
         bool sign;
         // clang-format off
     } cases[] = {{499, 1, 519, false}, {500, 1, 470, false}, {506, 1, 476, false}, {300, 0, 270, true},
-                 {180, 0, 150, true},  {176, 0, 176, true},  {176, 1, 196, false}};
+                 {180, 0, 150, true},  {179, 0, 179, true},  {176, 0, 176, true},  {176, 1, 196, false}};
     // clang-format on
     for (const auto& c : cases) {
         scene().Spiegel.Left = c.mirror;

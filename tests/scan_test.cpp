@@ -91,15 +91,20 @@ TEST_F(ScanTest, TheMirrorThrowsTheBallUpLeftOrDownRightAndPays60) {
 }
 
 // Across many clocks: a draw of 0 or 1 by its own bound, not by a third.
-TEST_F(ScanTest, TheMirrorsThrowFollowsADrawFromTwoAtEveryClock) {
+TEST_F(ScanTest, TheMirrorsThrowAndStepFollowADrawFromTwoAtEveryClock) {
     for (std::int64_t clock = 0; clock < 40; ++clock) {
         desktop.clockBaseMs = clock * 7919;
         Random expected;
         expected.reseed(desktop.utcMillisOfDay());
-        const bool upLeft = expected.draw(2) == 0;
+        const bool first = expected.draw(2) == 0;
+        scene().Spiegel.Left = 466;
         placeBall(500, 250);
         scan();
-        EXPECT_EQ(ball().Left, upLeft ? 500 - 96 : 500 + 96) << "clock " << desktop.utcMillisOfDay();
+        EXPECT_EQ(ball().Left, first ? 500 - 96 : 500 + 96) << "clock " << desktop.utcMillisOfDay();
+        scene().Spiegel.Left = 300;
+        game().TimerSpiegelTimer();
+        EXPECT_EQ(scene().Spiegel.Left, first ? 270 : 320) << "clock " << desktop.utcMillisOfDay();
+        EXPECT_EQ(scene().WarnungRutschgefahr.Visible, first) << "clock " << desktop.utcMillisOfDay();
     }
 }
 

@@ -175,6 +175,21 @@ TEST_F(WindowTest, ScoreDisplayGroupsDigitsAndOnlyEverMovesLeft) {
     game().award(1000);
     EXPECT_EQ(label.Caption, "0");
     EXPECT_EQ(label.Left, 638);
+    // Its right edge may reach 659; one pixel further moves it.
+    label.Left = 659 - label.Width;
+    game().CheckPosPunktestand();
+    EXPECT_EQ(label.Left + label.Width, 659);
+    label.Left = 660 - label.Width;
+    game().CheckPosPunktestand();
+    EXPECT_EQ(label.Left + label.Width, 650);
+}
+
+TEST_F(WindowTest, CreationGivesTheDiscTheMirrorAndTheBallTheirPictures) {
+    for (const RoundImage* c : {&scene().ImageWindow1, &scene().Kugel}) {
+        EXPECT_EQ(c->picture().width, c->Width) << c->name;
+        EXPECT_EQ(c->picture().height, c->Height) << c->name;
+    }
+    EXPECT_FALSE(scene().Spiegel.picture().empty());  // stretched to its place, so of any size
 }
 
 TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
