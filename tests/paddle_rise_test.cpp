@@ -151,6 +151,7 @@ std::vector<int> riseFrom(MainForm& game, Element& ball, int top, bool strong) {
 
 TEST_F(PaddleTest, StrongAndNormalRisesAndTheirCeilings) {
     EXPECT_EQ(riseFrom(game(), ball(), 640, true), (std::vector<int>{400, 250, 100}));
+    EXPECT_FALSE(game().StarkerStoss);  // the ceiling ends the push
     EXPECT_EQ(riseFrom(game(), ball(), 620, true), (std::vector<int>{380, 230}));
     EXPECT_EQ(riseFrom(game(), ball(), 480, true), (std::vector<int>{240, 90}));  // eight heights end at 240
     EXPECT_EQ(riseFrom(game(), ball(), 479, true), (std::vector<int>{329, 179}));
@@ -170,9 +171,20 @@ TEST_F(PaddleTest, DriftAndWalls) {
         bool strong;
         int leftAfter;
     } cases[] = {
-        {300, 7, 0, false, 299},  {300, 0, 10, false, 301}, {300, 13, 17, false, 300},
-        {300, 13, 17, true, 304}, {122, 0, 0, false, 128},  {123, 0, 0, false, 123},
-        {646, 0, 0, false, 659},  {645, 0, 0, false, 645},  {655, 0, 0, false, 659},
+        {300, 7, 0, false, 299},
+        {300, 0, 10, false, 301},
+        {300, 13, 17, false, 300},
+        {300, 13, 17, true, 304},
+        {122, 0, 0, false, 128},
+        {123, 0, 0, false, 123},
+        {646, 0, 0, false, 659},
+        {645, 0, 0, false, 645},
+        {655, 0, 0, false, 659},
+        // A spin of 1 moves a strong rise; a weak one moves by a sixth to the left, an eighth to the right.
+        {300, 1, 0, true, 299},
+        {300, 0, 1, true, 301},
+        {300, 10, 0, false, 299},
+        {300, 0, 14, false, 301},
     };
     for (const auto& c : cases) {
         ball().Left = c.left;
@@ -223,15 +235,16 @@ TEST_F(JackpotTest, TheWindowAndItsEdges) {
     } cases[] = {{239, 380, true}, {239, 430, true}, {240, 405, false}, {239, 379, false}, {239, 431, false}};
     for (const auto& c : cases) {
         game().Punktestand = 0;
+        scene().punkte10000.Visible = false;
         desktop.sounds.clear();
         turnTo(8);  // white
         riseTick(c.top, c.centre);
         EXPECT_TRUE(game().MarkeWeiss);
         EXPECT_EQ(game().Punktestand, c.won ? 10000 : 0) << c.top << " " << c.centre;
         EXPECT_EQ(desktop.sounds.size(), c.won ? 1u : 0u);
+        EXPECT_EQ(scene().punkte10000.Visible, c.won);
         if (c.won) {
             EXPECT_EQ(desktop.sounds[0].alias, "MAILBEEP");
-            EXPECT_TRUE(scene().punkte10000.Visible);
             EXPECT_EQ(scene().PunktestandLabel.Caption, "10.000");
             EXPECT_FALSE(game().TimerKugelAuf.Enabled());
             EXPECT_TRUE(game().TimerKugelAb.Enabled());
