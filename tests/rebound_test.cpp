@@ -213,6 +213,38 @@ TEST_F(ReboundTest, AHitFromBelowPushesBumper2RightButNotIntoBumper1) {
     }
 }
 
+// Across many clocks: each draw by its own bound, in the order the handlers take them.
+TEST_F(ReboundTest, TheBumperPushesAndTheDriftsFollowDrawsOfTheirBoundsAtEveryClock) {
+    auto& k2 = scene().Kreisbumper2;
+    game().Kreis2Getroffen = true;
+    for (std::int64_t clock = 0; clock < 40; ++clock) {
+        desktop.clockBaseMs = clock * 7919;
+        const auto at = desktop.utcMillisOfDay();
+        Random expected;
+
+        // A hit on its top: bumper 2 left by a draw from 20, the ball right by one from 50.
+        expected.reseed(at);
+        k2.Left = 450;
+        game().DriftRechts = true;
+        game().DriftLinks = false;
+        placeBall(400, 620);
+        game().TimerAbprallAufTimer();
+        EXPECT_EQ(k2.Left, 450 - expected.draw(20)) << "clock " << at;
+        EXPECT_EQ(ball().Left, 400 + expected.draw(50)) << "clock " << at;
+
+        // A hit from below: bumper 2 right by a draw from 20, the ball two widths right, then left by 100, 50, 50.
+        expected.reseed(at);
+        k2.Left = 450;
+        game().DriftRechts = false;
+        game().DriftLinks = true;
+        placeBall(400, 390);
+        game().TimerAbprallAbKeis2Timer();
+        EXPECT_EQ(k2.Left, 450 + expected.draw(20)) << "clock " << at;
+        const int first = expected.draw(100), second = expected.draw(50), third = expected.draw(50);
+        EXPECT_EQ(ball().Left, 400 + 64 - first - second - third) << "clock " << at;
+    }
+}
+
 // Served again only from Top 600 and wholly right of the paddle.
 TEST_F(ReboundTest, ABallThrownLowAndRightOfThePaddleIsServedAgainWithoutCountingItOff) {
     struct Case {
