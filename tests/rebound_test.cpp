@@ -69,6 +69,18 @@ TEST_F(ReboundTest, EveryTickPutsTheBumpersAndSlopesBackAndShowsTheBall) {
         EXPECT_TRUE(s.Kreis3Aktiviert.Visible) << top;  // bumper 3 is not the rebound's
         EXPECT_TRUE(ball().Visible) << top;
     }
+    // So do the throws below bumpers 1 and 2, high or low.
+    for (auto handler : {&MainForm::TimerAbprallAbKeis1Timer, &MainForm::TimerAbprallAbKeis2Timer}) {
+        for (int top : {390, 610}) {
+            auto& s = scene();
+            s.Kreis1Aktiviert.Visible = s.Kreis2Aktiviert.Visible = true;
+            s.Kreisbumper1.Visible = s.Kreisbumper2.Visible = false;
+            placeBall(400, top);
+            (game().*handler)();
+            EXPECT_FALSE(s.Kreis1Aktiviert.Visible || s.Kreis2Aktiviert.Visible) << top;
+            EXPECT_TRUE(s.Kreisbumper1.Visible && s.Kreisbumper2.Visible) << top;
+        }
+    }
 }
 
 TEST_F(ReboundTest, TheSideClampKeepsTheBallBetweenTheWalls) {
@@ -80,6 +92,12 @@ TEST_F(ReboundTest, TheSideClampKeepsTheBallBetweenTheWalls) {
         game().TimerAbprallAufTimer();
         EXPECT_EQ(ball().Left, c.after) << c.left;
     }
+    // After the drift: a drift past the wall comes back.
+    game().DriftLinks = true;
+    placeBall(130, 620);
+    nextDrawsAre({{50, 20}});
+    game().TimerAbprallAufTimer();
+    EXPECT_EQ(ball().Left, 128);
 }
 
 TEST_F(ReboundTest, DriftGoesTheWayTheScanChose) {
