@@ -320,13 +320,16 @@ TEST_F(ScanTest, ALowBallUnderBumper3AlsoKicksTheLeftSlopeFromBottom594) {
     }
 }
 
+// The left slope is tried first: its rebound lets the right one kick, never the other way round.
 TEST_F(ScanTest, ASlopeDoesNotKickAgainstTheDriftAlreadyChosen) {
     struct Case {
         Point testPoint;
         bool driftLinks;
         Element Scene::*kicking;
-    } cases[] = {{{140, 660}, true, &Scene::WinkellinksuntenSchuss},
-                 {{644, 679}, false, &Scene::WinkelRechtsuntenSchuss}};
+        Element Scene::*other;
+        bool otherKicks;
+    } cases[] = {{{140, 660}, true, &Scene::WinkellinksuntenSchuss, &Scene::WinkelRechtsuntenSchuss, true},
+                 {{644, 679}, false, &Scene::WinkelRechtsuntenSchuss, &Scene::WinkellinksuntenSchuss, false}};
     for (const auto& c : cases) {
         TearDown();
         start();
@@ -336,6 +339,7 @@ TEST_F(ScanTest, ASlopeDoesNotKickAgainstTheDriftAlreadyChosen) {
         scan();
         EXPECT_TRUE(game().TimerAbprallAuf.Enabled()) << c.testPoint.x;
         EXPECT_FALSE((scene().*c.kicking).Visible) << c.testPoint.x;
+        EXPECT_EQ((scene().*c.other).Visible, c.otherKicks) << c.testPoint.x;
         EXPECT_EQ(game().DriftLinks, c.driftLinks) << c.testPoint.x;
         EXPECT_EQ(game().DriftRechts, !c.driftLinks) << c.testPoint.x;
     }
