@@ -38,6 +38,7 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
     // clang-format on
     for (const auto& c : cases) {
         game().Punktestand = 0;
+        scene().PunktestandLabel.Left = 700;  // past the edge: each payment moves it once
         scene().LulatschSchuss.Visible = true;
         (game().*c.timer).setEnabled(true);
         placeBall(c.before.x, c.before.y);
@@ -45,6 +46,7 @@ TEST_F(KickerTest, EachKickerThrowsOnceLongOrShortAndPaysItsPoints) {
         (game().*c.handler)();
         EXPECT_EQ((Point{ball().Left, ball().Top}), c.after) << c.kicker;
         EXPECT_EQ(score(), c.points) << c.kicker;
+        EXPECT_EQ(scene().PunktestandLabel.Left, c.points > 0 ? 690 : 700) << c.kicker;
         EXPECT_FALSE((game().*c.timer).Enabled()) << c.kicker;
         EXPECT_EQ(scene().LulatschSchuss.Visible, c.handler != &MainForm::TimerAbprallenLulatschTimer) << c.kicker;
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <vector>
 
 #include "TableFixture.h"
@@ -24,6 +25,7 @@ protected:
         startFirstGame();
         recorder = std::make_unique<Timer>(loop, 1, true, [this] {
             if (!scene().Tunnelfahrt.Visible) return;
+            scoreInRide = std::max(scoreInRide, game().Punktestand);
             const Seen now{{ball().Left, ball().Top}, ball().Visible};
             if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
         });
@@ -43,6 +45,7 @@ protected:
     std::vector<Seen> seen;
     std::unique_ptr<Timer> recorder;
     std::int64_t rideMs = 0;
+    int scoreInRide = 0;
 };
 
 std::vector<Seen> shown(std::initializer_list<Point> places) {
@@ -66,6 +69,7 @@ TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPause
     EXPECT_TRUE(game().SperreRechterEingang);
     EXPECT_FALSE(game().SperreLinkerEingang);
     EXPECT_EQ(score(), 1000);
+    EXPECT_EQ(scoreInRide, 0);                    // paid when the ride is over
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // the blocked right entry starts nothing
     EXPECT_EQ(rideMs, 15 * 10);                   // the pauses after the places it shows
 
@@ -90,6 +94,7 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     EXPECT_TRUE(game().SperreLinkerEingang);
     EXPECT_FALSE(game().SperreRechterEingang);
     EXPECT_EQ(score(), 1000);
+    EXPECT_EQ(scoreInRide, 0);
 
     ASSERT_TRUE(runUntil([&] { return !game().SperreLinkerEingang; }, 1000));
     EXPECT_GE(ball().Top, 240);
