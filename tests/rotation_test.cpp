@@ -94,7 +94,7 @@ TEST(RotationAngle, StepsBy45WithoutFoldingAndWrapsOnlyAtTheLimit) {
 }
 
 TEST(RotationCentre, HalvesRoundToEven) {
-    const std::pair<int, int> cases[] = {{160, 80}, {161, 80}, {163, 82}, {0, 0}, {1, 0}, {2, 1}, {3, 2}};
+    const std::pair<int, int> cases[] = {{160, 80}, {161, 80}, {163, 82}, {0, 0}, {1, 0}, {2, 1}, {3, 2}, {-3, -2}};
     for (auto [size, centre] : cases) EXPECT_EQ(discCentre(size), centre) << size;
 }
 
@@ -176,8 +176,8 @@ TEST(RotationExactness, MatchesTheStepByStepTurnBitForBit) {
     for (double angle : angles) {
         RotateBitmapMitte(disc, 80, 80, angle, work);
         ASSERT_EQ(work, referenceTurn(disc, 80, 80, angle)) << "angle " << angle;
+        ASSERT_EQ(work.pixels.data(), buffer) << "a turn must reuse the result's pixels";
     }
-    EXPECT_EQ(work.pixels.data(), buffer) << "a turn must reuse the result's pixels";
 
     struct Shape {
         int width, height, mx, my;
@@ -194,6 +194,24 @@ TEST(RotationExactness, MatchesTheStepByStepTurnBitForBit) {
 
     Image same = disc;
     RotateBitmapMitte(same, 80, 80, 135, same);
+    EXPECT_EQ(same, referenceTurn(disc, 80, 80, 135));
+}
+
+TEST(RotationEdges, NonFiniteAnglesAreBlackAnEmptySourceIsNothingAndTheMemoTurnsInPlace) {
+    const Image disc = noise(kSide, kSide, 3);
+    RotationMemo memo;
+    for (double angle : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        Image direct(kSide, kSide, kWhite), remembered(kSide, kSide, kWhite);
+        RotateBitmapMitte(disc, 80, 80, angle, direct);
+        memo.turn(disc, 80, 80, angle, remembered);
+        EXPECT_EQ(direct, Image(kSide, kSide, 0)) << angle;
+        EXPECT_EQ(remembered, Image(kSide, kSide, 0)) << angle;
+    }
+    Image stale(3, 3, kWhite);
+    RotateBitmapMitte(Image(), 1, 1, 45, stale);
+    EXPECT_TRUE(stale.empty());
+    Image same = disc;
+    memo.turn(same, 80, 80, 135, same);
     EXPECT_EQ(same, referenceTurn(disc, 80, 80, 135));
 }
 
