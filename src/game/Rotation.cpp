@@ -161,11 +161,7 @@ void RotationMemo::turn(const Image& Quelle, int MitteX, int MitteY, double Wink
     }
 }
 
-int discCentre(int size) {
-    const int half = size / 2;
-    const bool tie = size % 2 != 0;
-    return tie && half % 2 != 0 ? half + (size > 0 ? 1 : -1) : half;
-}
+int discCentre(int size) { return static_cast<int>(std::lrint(size / 2.0)); }
 
 std::int32_t nextDiscAngle(std::int32_t angle) {
     const std::int64_t next = std::int64_t{angle} + 45;
