@@ -63,6 +63,8 @@ TEST_F(DiscTest, TheBallCoversTheTestPointAndUncoversItWithARepaint) {
     game().DrehDieScheibe();  // 90 degrees: red
     ASSERT_EQ(scene().discColorAt(80, 140), kRed);
     ball().Visible = true;
+    ball().Left = 370, ball().Top = 179;  // round: only the corner of its square over (401, 208)
+    EXPECT_EQ(scene().discColorAt(80, 140), kRed);
     ball().Left = 385, ball().Top = 195;  // over (401, 208)
     scene().settle();
     EXPECT_EQ(scene().discColorAt(80, 140), kNoColor);
@@ -83,6 +85,13 @@ TEST_F(DiscTest, ABallMovingFarFromTheDiscLeavesTheDrawing) {
     ball().Left = 100, ball().Top = 500;
     scene().settle();
     ball().Left = 130, ball().Top = 470;
+    scene().settle();
+    EXPECT_EQ(scene().discColorAt(80, 140), kRed);
+    // Nor does a hidden ball that leaves the disc.
+    ball().Visible = false;
+    ball().Left = 385, ball().Top = 195;
+    scene().settle();
+    ball().Top = 400;
     scene().settle();
     EXPECT_EQ(scene().discColorAt(80, 140), kRed);
 }
