@@ -42,15 +42,20 @@ TEST_F(WindowTest, LayoutRestoreFollowsTheScreen) {
         Size screen;
         int paddleTop;
         bool landscape;
-    } cases[] = {{{1280, 720}, 685, true}, {{1280, 1024}, 650, true}, {{768, 1024}, 650, false}};
+    } cases[] = {{{1280, 720}, 685, true},  {{1280, 759}, 724, true},  {{1280, 760}, 650, true},
+                 {{1280, 1024}, 650, true}, {{1024, 1024}, 650, true}, {{768, 1024}, 650, false}};
     for (const auto& c : cases) {
         desktop.screen = c.screen;
+        scene().Image1.Top = 5;
+        scene().Image1.Height = 700;
         scene().balken.Top = 600;
         scene().ImageTextLinks.Top = 168;
         scene().Ballon.Top = 340;
         scene().Ballon.Left = 180;
         game().Timer1Timer();
         EXPECT_EQ(scene().balken.Top, c.paddleTop);
+        EXPECT_EQ(scene().Image1.Top, c.landscape ? 0 : 5);
+        EXPECT_EQ(scene().Image1.Height, c.landscape ? 760 : 700);
         EXPECT_EQ(scene().ImageTextLinks.Top, c.landscape ? 167 : 168);
         EXPECT_EQ(scene().Ballon.Top, c.landscape ? 396 : 340);
         EXPECT_EQ(scene().Ballon.Left, 180);
@@ -103,6 +108,7 @@ TEST_F(WindowTest, WithTheDialogOpenTheCursorStaysVisibleAndFree) {
     showMainWindow();
     ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
     act([&] {
+        desktop.clip = Rect{0, 0, 800, 768};  // as a paint during play left it
         game().AppDeactivate();
         game().ApplicationActivate();
         game().FormPaint();
