@@ -208,6 +208,7 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
         {{324, 71}, true},    // the disc's corner: the table beneath
         {{526, 283}, true},   // the mirror
         {{470, 210}, false},  // the ball itself
+        {{457, 201}, true},   // the ball's corner: the table beneath
         {{720, 130}, false},  // the QR code picture
         {{650, 45}, false},   // the score label
         {{400, 800}, false},  // the bottom strip
