@@ -249,6 +249,8 @@ TEST_F(JackpotTest, TheWindowAndItsEdges) {
             EXPECT_FALSE(game().TimerKugelAuf.Enabled());
             EXPECT_TRUE(game().TimerKugelAb.Enabled());
             EXPECT_EQ(ball().Top, c.top - 30);  // one normal step in the same tick
+            game().TimerKugelAbTimer();
+            EXPECT_FALSE(scene().punkte10000.Visible);  // until the fall's next tick
         }
     }
 }

@@ -34,6 +34,7 @@ TEST_F(ServeTest, EnterStartsAGameOfThreeBallsWithoutTheLongWait) {
     EXPECT_TRUE(ball().Visible);
     EXPECT_EQ(ball().Left, 386);
     EXPECT_EQ(ball().Top, 234);
+    EXPECT_FALSE(scene().punkte10000.Visible);  // the form shows the jackpot's banner until the first serve
     EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_EQ(game().TimerKugelAb.Interval(), 70);
     EXPECT_TRUE(game().Balkentimer.Enabled());
@@ -75,6 +76,27 @@ TEST_F(ServeTest, AMissedBallIsLostWithItsSoundAndTheNextFollowsAfterThreeAndAHa
     ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
     EXPECT_EQ(game().TimerKugelAb.Interval(), 60);
     EXPECT_EQ(scene().Label2.Caption, "Speed = 2 ");
+}
+
+// The ball waits hidden at its start, where no zone reacts, and the mirror stands at its start too.
+TEST_F(ServeTest, DuringTheWaitBetweenBallsTheBallStaysHiddenAtItsStart) {
+    startFirstGame();
+    missEveryBall();
+    ASSERT_TRUE(runUntil([&] { return ball().Top > 400; }, 2000));
+    act([&] {
+        ball().Left = 360;  // lost here, it would rest in the left middle point's zone
+        scene().Spiegel.Left = 200;
+    });
+    ASSERT_TRUE(runUntil([&] { return !desktop.sounds.empty(); }, 5000));
+    const auto lostAt = loop.now();
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{386, 234}));
+    EXPECT_EQ(scene().Spiegel.Left, 466);
+    act([&] { game().BallonGetroffen = true; });  // its payment shows the ball
+    loop.advance(600);
+    EXPECT_FALSE(ball().Visible);  // hidden again every half second
+    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 5000));
+    EXPECT_EQ(loop.now() - lostAt, 3500);
+    EXPECT_EQ(game().Punktestand, 80);  // the balloon's, and nothing else
 }
 
 TEST_F(ServeTest, APauseDuringTheWaitBetweenBallsLeavesTheNextBallAtItsStart) {
@@ -197,6 +219,11 @@ TEST_F(ServeTest, LossLines) {
     EXPECT_EQ(desktop.sounds.size(), 1u);
     EXPECT_EQ(game().AnzahlKugeln, 2);
     EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 2 Kugeln");
+    // One pixel above that line it takes its step and is lost with the sound.
+    ball().Top = 669;
+    game().TimerKugelAbTimer();
+    EXPECT_EQ(desktop.sounds.size(), 2u);
+    EXPECT_EQ(game().AnzahlKugeln, 1);
 }
 
 TEST_F(ServeTest, BumperThreeIsLitRightOfFiveHundred) {
