@@ -137,6 +137,8 @@ TEST_F(WindowTest, TheTimersOfTheTableAsTheFormSetsThemUp) {
         bool onAtStart;
     } cases[] = {
         {"fall", &MainForm::TimerKugelAb, 50, true},
+        {"paddle", &MainForm::Balkentimer, 5, true},
+        {"pause pin", &MainForm::TimerPause, 1, false},
         {"rise", &MainForm::TimerKugelAuf, 40, false},
         {"hang check", &MainForm::HaengerLoeserTimer, 3000, false},
         {"upward rebound", &MainForm::TimerAbprallAuf, 10, false},
