@@ -110,6 +110,12 @@ void QtDesktop::setCursorPos(Point p) {
     }
     const QPoint set = target - origin;
     setPos_ = Point{set.x(), set.y()};
+    if (boxesOpen_ > 0) {
+        // The paddle's stops would keep the pointer from a box's buttons;
+        // the game reads back the point it set until the player moves.
+        seenAtSet_ = QCursor::pos();
+        return;
+    }
     // The paddle puts the pointer back at a stop on every 5 ms tick while the
     // player pushes against it; mostly it is there already.
     const QPoint before = pointerNow();
@@ -204,7 +210,7 @@ bool QtDesktop::confirm(const std::string& text) {
     box.setDefaultButton(ja);
     box.setEscapeButton(nein);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    runBox(box);
     return !loop_.ending() && box.clickedButton() == ja;
 }
 
@@ -213,7 +219,7 @@ void QtDesktop::message(const std::string& text) {
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Flimmsrund"), qs(text), QMessageBox::Ok, window_);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    runBox(box);
 }
 
 void QtDesktop::error(const std::string& text) {
@@ -221,7 +227,7 @@ void QtDesktop::error(const std::string& text) {
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), qs(text), QMessageBox::Ok, window_);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    runBox(box);
 }
 
 void QtDesktop::shellOpen(const std::string& target) {
@@ -244,7 +250,17 @@ int QtDesktop::textWidth(std::string_view text, const Font& font) {
     return QFontMetrics(toQFont(font)).horizontalAdvance(qs(text));
 }
 
+void QtDesktop::runBox(QMessageBox& box) {
+    // Confined to the table, the pointer could not reach a box that overlaps its edge.
+    ++boxesOpen_;
+    releasePointer();
+    box.exec();
+    --boxesOpen_;
+    if (boxesOpen_ == 0) reapplyClip();
+}
+
 void QtDesktop::grabPointer() {
+    if (boxesOpen_ > 0) return;  // a paint behind the box asks again
     Display* display = onXcb() && window_ ? xDisplay() : nullptr;
     if (!display) return;
     const auto window = static_cast<::Window>(window_->winId());

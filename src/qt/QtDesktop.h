@@ -11,6 +11,8 @@
 #include "platform/Desktop.h"
 #include "qt/Sound.h"
 
+class QMessageBox;
+
 namespace flimm {
 
 class QtEventLoop;
@@ -76,6 +78,8 @@ private:
     void applyCursor();
     void grabPointer();
     void releasePointer();
+    // Runs one of our boxes with the pointer free to reach its buttons.
+    void runBox(QMessageBox& box);
 
     QtEventLoop& loop_;
     QPointer<QWidget> window_;
@@ -83,6 +87,7 @@ private:
     int cursorCount_ = 0;
     std::optional<Rect> clip_;
     bool grabbed_ = false;
+    int boxesOpen_ = 0;
     // Where the game last put the cursor, and where the real pointer was seen
     // then: a platform that cannot warp still reads back what was set.
     std::optional<Point> setPos_;

@@ -413,6 +413,32 @@ TEST(QtDesktopCursor, WhereThePointerCannotBeWarpedTheSetPointReadsBackUntilTheP
     EXPECT_EQ(desktop.cursorPos(), (Point{200, 230}));
 }
 
+// The paddle's timer runs on behind a box and would put the pointer back at its stops, away from the buttons.
+TEST(QtDesktopCursor, WhileABoxIsOpenThePointerStaysWhereThePlayerMovesIt) {
+    QtEventLoop loop;
+    QWidget window;
+    window.setGeometry(100, 50, 300, 200);
+    window.show();
+    WarpCountingDesktop desktop(loop, &window, true);
+    QCursor::setPos(500, 400);  // on the box's button, outside the table
+    int warpsWhileOpen = -1;
+    Point readWhileOpen{};
+    QPoint pointerWhileOpen;
+    QTimer::singleShot(50, [&] {
+        desktop.setCursorPos({5, 6});
+        warpsWhileOpen = desktop.warps;
+        readWhileOpen = desktop.cursorPos();
+        pointerWhileOpen = QCursor::pos();
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    desktop.message("Pause");
+    EXPECT_EQ(warpsWhileOpen, 0);
+    EXPECT_EQ(pointerWhileOpen, QPoint(500, 400));
+    EXPECT_EQ(readWhileOpen, (Point{5, 6}));  // the game reads the point it set
+    desktop.setCursorPos({5, 6});
+    EXPECT_EQ(desktop.warps, 1);  // once the box is gone
+}
+
 TEST(QtDesktopWindows, KeepingTheTableOnTopLeavesTheFocusWithTheWindowSwitchedTo) {
     QtEventLoop loop;
     QWidget table;
