@@ -209,7 +209,6 @@ bool QtDesktop::confirm(const std::string& text) {
     QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(ja);
     box.setEscapeButton(nein);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     runBox(box);
     return !loop_.ending() && box.clickedButton() == ja;
 }
@@ -218,7 +217,6 @@ void QtDesktop::message(const std::string& text) {
     if (withoutDisplay(text)) return;
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Flimmsrund"), qs(text), QMessageBox::Ok, window_);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     runBox(box);
 }
 
@@ -226,7 +224,6 @@ void QtDesktop::error(const std::string& text) {
     if (withoutDisplay(text)) return;
     if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), qs(text), QMessageBox::Ok, window_);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     runBox(box);
 }
 
@@ -251,6 +248,7 @@ int QtDesktop::textWidth(std::string_view text, const Font& font) {
 }
 
 void QtDesktop::runBox(QMessageBox& box) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Confined to the table, the pointer could not reach a box that overlaps its edge.
     ++boxesOpen_;
     releasePointer();

@@ -78,7 +78,7 @@ private:
     void applyCursor();
     void grabPointer();
     void releasePointer();
-    // Runs one of our boxes with the pointer free to reach its buttons.
+    // Runs one of our boxes, on top, with the pointer free to reach its buttons.
     void runBox(QMessageBox& box);
 
     QtEventLoop& loop_;
