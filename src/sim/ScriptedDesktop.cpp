@@ -8,7 +8,7 @@ namespace flimm {
 
 bool ScriptedDesktop::runBox(const std::string& kind, const std::string& text) {
     boxes.push_back({kind, text, loop_.now()});
-    if (loop_.ending()) return false;
+    if (loop_.ending() || displayGone) return false;
     // A modal box: the game runs on in a nested loop until it is answered.
     boxOpen = true;
     while (answers_.empty() && !loop_.ending()) loop_.waitForEvent();

@@ -52,6 +52,8 @@ public:
     int textWidth(std::string_view text, const Font& font) override;
 
     bool boxOpen = false;
+    // The X server is gone: a box is recorded, but nothing waits for it.
+    bool displayGone = false;
     Point cursor;
     int cursorCount = 0;
     std::optional<Rect> clip;
