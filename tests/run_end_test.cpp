@@ -204,6 +204,38 @@ TEST_F(RunEndTest, AbbrechenBeforeTheGameOverDialogHasSetItselfUpListsTheFinishe
     EXPECT_EQ(listFile(), saved) << "saved again";
 }
 
+TEST_F(RunEndTest, AbbrechenBeforeTheSetUpOfAShowingWhoseListCannotBeSavedSaysSoOnce) {
+    startFirstGame("Eva");
+    missEveryBall();
+    std::filesystem::remove(list());
+    std::filesystem::create_directory(list());
+    ASSERT_TRUE(runUntil([&] { return view->showings == 2; }, 30000));
+    act([this] { dialog().CancelBtnClick(); });  // before the showing's paint
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    act([this] { desktop.answerNextBox(true); });
+    ASSERT_TRUE(runUntil([&] { return loop.programFinished(); }, 1000));
+    ASSERT_EQ(desktop.boxes.size(), 1u) << desktop.boxes.back().text;
+    EXPECT_EQ(desktop.boxes[0].kind, "error");
+}
+
+// A click or key already on its way as the dialog hides behind a started
+// game: the game goes on, the program too.
+TEST_F(RunEndTest, InputOnItsWayToTheHiddenDialogChangesNothing) {
+    playWith(500, "Eva");
+    for (auto input : std::vector<std::function<void()>>{
+             [this] { dialog().Button2Click(); }, [this] { dialog().ListBox2DblClick(); },
+             [this] { dialog().CancelBtnClick(); }, [this] { dialog().LoeschenButtonClick(); },
+             [this] { dialog().Button1Click(); }, [this] { dialog().Image1Click(); }}) {
+        act(input);
+        loop.advance(100);
+        ASSERT_GE(game().Punktestand, 500) << "a new game began";
+    }
+    EXPECT_EQ(view->showings, 1);
+    EXPECT_FALSE(loop.ending());
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
 // The end's own error box (the best score cannot be kept) is open when the
 // desktop ends the program, or the X server goes away.
 struct Interruption {

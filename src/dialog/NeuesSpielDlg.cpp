@@ -63,7 +63,9 @@ void NeuesSpielDlg::setUpShowing() {
     } else {
         recordAtTop();
         keepBestScore();
-        saveList();  // a finished game is on disk at once, whatever ends the evening
+        // A finished game is on disk at once, whatever ends the evening; in
+        // an end begun before this set-up, this is the end's one save.
+        if (!end_.begun || !std::exchange(end_.saved, true)) saveList();
         Caption = "Nochmal die Kugel flimmsen?";
         setName(host_.spielerName());
     }
@@ -85,7 +87,7 @@ void NeuesSpielDlg::setName(const std::string& text) {
 }
 
 void NeuesSpielDlg::Edit1KeyDown(int key) {
-    if (runEnding()) return;
+    if (!takesInput()) return;
     if (key == kKeyEnter)
         startGame();
     else if (key == kKeyEscape)
@@ -111,7 +113,7 @@ void NeuesSpielDlg::listMouseDown(int row) {
 }
 
 void NeuesSpielDlg::LoeschenButtonClick() {
-    if (runEnding()) return;
+    if (!takesInput()) return;
     // The run may have ended behind the question, its list saved: a late yes changes nothing.
     if (!desktop_.confirm("Wollen Sie wirklich die Liste löschen?") || runEnding()) return;
     ListBox1.clear();
@@ -125,7 +127,7 @@ void NeuesSpielDlg::LoeschenButtonKeyDown(int key) {
 }
 
 void NeuesSpielDlg::CancelBtnClick() {
-    if (beginEnd(false)) finishEnd();
+    if (visible_ && beginEnd(false)) finishEnd();
 }
 
 void NeuesSpielDlg::endRun(bool gameRunning) {
@@ -176,7 +178,7 @@ void NeuesSpielDlg::saveList() {
 }
 
 void NeuesSpielDlg::Button1Click() {
-    if (runEnding()) return;
+    if (!takesInput()) return;
     const std::string path = host_.startVerzeichnis() + "Flimmsrund-Hilfe.pdf";
     // A directory of that name is no document to open.
     std::error_code error;
@@ -187,7 +189,7 @@ void NeuesSpielDlg::Button1Click() {
 }
 
 void NeuesSpielDlg::Image1Click() {
-    if (!runEnding()) desktop_.shellOpen(webAddress_);
+    if (takesInput()) desktop_.shellOpen(webAddress_);
 }
 
 void NeuesSpielDlg::SpinEdit1Change(int value) {

@@ -71,6 +71,9 @@ public:
 
 private:
     void listMouseDown(int row);
+    // A click or key still on its way as the dialog hides, or once the run
+    // is ending, changes nothing.
+    bool takesInput() const { return visible_ && !runEnding(); }
     // The first way out marks the end before any box can open; false if
     // the run is ending already.
     bool beginEnd(bool recordsGame);
