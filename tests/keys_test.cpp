@@ -90,10 +90,11 @@ TEST_F(KeysTest, AListThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "Punkte.txt"));
 }
 
-// Esc, or P answered Nein, while the first serve still waits for the dialog.
+// Esc, or P answered Nein, while the first serve still waits for the dialog:
+// no game has started, so none is listed.
 class EarlyKeyTest : public KeysTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EarlyKeyTest, AKeyBeforeTheFirstDialogKeepsTheRowsOfTheList) {
+TEST_P(EarlyKeyTest, AKeyBeforeTheFirstDialogListsNoGameAndKeepsTheRows) {
     spill(dir.path / "Punkte.txt", "12.345          Hans\r\n500          Eva\r\n");
     showMainWindow();
     loop.advance(100);
@@ -101,7 +102,7 @@ TEST_P(EarlyKeyTest, AKeyBeforeTheFirstDialogKeepsTheRowsOfTheList) {
     desktop.answerNextBox(false);
     press(GetParam());
     ASSERT_TRUE(runUntil([&] { return loop.ending(); }, 1000));
-    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "12.345          Hans\r\n500          Eva\r\n0          \r\n");
+    EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "12.345          Hans\r\n500          Eva\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EarlyKeyTest, ::testing::Values(kKeyEscape, kKeyP));

@@ -132,8 +132,9 @@ TEST_F(BotTest, SweepsThePaddlesWholeRange) {
     EXPECT_GT(worst, 2'000);
 }
 
-ChaosReport chaosFor(std::uint32_t seed, std::int64_t ms, bool calm = false, std::function<void(Program&)> plant = {},
-                     std::int64_t plantAt = 0, std::int64_t plantAfterEnd = -1) {
+ChaosReport chaosFor(std::uint32_t seed, std::int64_t ms, bool calm = false,
+                     std::function<void(Program&, Desktop&)> plant = {}, std::int64_t plantAt = 0,
+                     std::int64_t plantAfterEnd = -1) {
     ChaosOptions options;
     options.seed = seed;
     options.durationMs = ms;
@@ -188,37 +189,37 @@ TEST(Chaos, TheChecksFindPlantedFaults) {
     const auto list = [](Program& p) { return p.MainForm.StartVerzeichnis + "Punkte.txt"; };
     struct Case {
         const char* fault;
-        std::function<void(Program&)> plant;
+        std::function<void(Program&, Desktop&)> plant;
         bool atTheEnd;  // else 20 s into the first run
         const char* finding;
     } cases[] = {
         {"a save that writes other rows",
-         [&](Program& p) {
+         [&](Program& p, Desktop&) {
              writeScoreList(list(p), {{"99", "Niemand"}});
          },
          false, "after a save the list on disk differs from the dialog's lists"},
         {"a best score that drops",
-         [](Program& p) {
+         [](Program& p, Desktop&) {
              writeProfileString(p.MainForm.IniDateiName, "Einstellungen", "HoechstePunktzahl", "1  Niemand");
          },
          false, "the best score on disk dropped from 5000 to 1"},
-        {"a game listed that never ended", [](Program& p) { p.NeuesSpielDlg.recordAtTop(); }, false,
+        {"a game listed that never ended", [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtTop(); }, false,
          "a game that has not ended is listed at the top"},
         {"a list that loses its rows",
-         [](Program& p) {
+         [](Program& p, Desktop&) {
              p.NeuesSpielDlg.ListBox1.pop_back();
              p.NeuesSpielDlg.ListBox2.pop_back();
          },
          false, "the lists changed in a way no game explains"},
-        {"a second record at the end", [](Program& p) { p.NeuesSpielDlg.recordAtEnd(); }, true,
+        {"a second record at the end", [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtEnd(); }, true,
          "the run's end lists a second game"},
-        {"a game start during the end", [](Program& p) { p.MainForm.startGame(); }, true,
+        {"a game start during the end", [](Program& p, Desktop&) { p.MainForm.NeuesSpielAngefordert = true; }, true,
          "a game was asked for after the run's end began"},
-        {"a browser opened during the end", [](Program& p) { p.NeuesSpielDlg.Image1Click(); }, true,
+        {"a browser opened during the end", [](Program&, Desktop& d) { d.shellOpen("about:flimmsrund"); }, true,
          "opened about:flimmsrund after the run's end began"},
-        {"a box during the end", [](Program& p) { p.NeuesSpielDlg.LoeschenButtonClick(); }, true,
-         "a confirm box opened after the run's end began"},
-        {"an end held past its pause", [](Program& p) { p.MainForm.MachPause1.Pause(5000); }, true,
+        {"a box during the end", [](Program&, Desktop& d) { d.message("Hallo"); }, true,
+         "a message box opened after the run's end began: Hallo"},
+        {"an end held past its pause", [](Program& p, Desktop&) { p.MainForm.MachPause1.Pause(5000); }, true,
          "ms after its end began"},
     };
     for (const auto& c : cases) {
@@ -230,7 +231,7 @@ TEST(Chaos, TheChecksFindPlantedFaults) {
 }
 
 TEST(Chaos, ASeedReplaysTheSameRunAndFinding) {
-    const auto plant = [](Program& p) { p.NeuesSpielDlg.recordAtTop(); };
+    const auto plant = [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtTop(); };
     const auto first = chaosFor(5, 10 * 60'000, false, plant, 200'000);
     const auto again = chaosFor(5, 10 * 60'000, false, plant, 200'000);
     ASSERT_NE(first.failure, "");

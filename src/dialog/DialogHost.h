@@ -38,9 +38,13 @@ public:
     // Runs a nested loop until a game starts or the program ends.
     virtual void ShowModal() = 0;
     virtual void Show() = 0;
-    // Esc, or a pause answered Nein: the game joins the list, a best score
-    // is kept, the list is saved, and the program ends.
-    virtual void recordAndEnd() = 0;
+    // Esc, a pause answered Nein, or the session's end at the table: the
+    // running game, if one runs, joins the list and its best score is kept;
+    // the list is saved, and the program ends.
+    virtual void endRun(bool gameRunning) = 0;
+    // The run's end has begun: the player's keys and clicks change nothing,
+    // and no game starts.
+    virtual bool runEnding() const = 0;
 };
 
 // The dialog's window, as the toolkit (or a test) shows it.

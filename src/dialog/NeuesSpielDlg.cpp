@@ -23,7 +23,8 @@ void NeuesSpielDlg::refresh() {
 }
 
 void NeuesSpielDlg::ShowModal() {
-    if (loop_.ending()) return;
+    // No game may start from a run that is ending.
+    if (loop_.ending() || runEnding()) return;
     visible_ = true;
     setUpPosted_ = false;
     setUpDone_ = false;
@@ -84,6 +85,7 @@ void NeuesSpielDlg::setName(const std::string& text) {
 }
 
 void NeuesSpielDlg::Edit1KeyDown(int key) {
+    if (runEnding()) return;
     if (key == kKeyEnter)
         startGame();
     else if (key == kKeyEscape)
@@ -93,6 +95,7 @@ void NeuesSpielDlg::Edit1KeyDown(int key) {
 void NeuesSpielDlg::startGame() {
     readBestScore();  // a broken record stops the start here
     host_.startGame();
+    if (runEnding()) return;  // ended during the serve's wait: no game starts
     host_.hideCursor();
     close();
 }
@@ -108,7 +111,9 @@ void NeuesSpielDlg::listMouseDown(int row) {
 }
 
 void NeuesSpielDlg::LoeschenButtonClick() {
-    if (!desktop_.confirm("Wollen Sie wirklich die Liste löschen?")) return;
+    if (runEnding()) return;
+    // The run may have ended behind the question, its list saved: a late yes changes nothing.
+    if (!desktop_.confirm("Wollen Sie wirklich die Liste löschen?") || runEnding()) return;
     ListBox1.clear();
     ListBox2.clear();
     ItemIndex = -1;
@@ -119,7 +124,48 @@ void NeuesSpielDlg::LoeschenButtonKeyDown(int key) {
     if (key == kKeyEscape) CancelBtnClick();
 }
 
-void NeuesSpielDlg::CancelBtnClick() { saveListAndEnd(); }
+void NeuesSpielDlg::CancelBtnClick() {
+    if (beginEnd(false)) finishEnd();
+}
+
+void NeuesSpielDlg::endRun(bool gameRunning) {
+    if (beginEnd(gameRunning)) finishEnd();
+}
+
+bool NeuesSpielDlg::beginEnd(bool recordsGame) {
+    if (std::exchange(end_.begun, true)) return false;
+    end_.recordsGame = recordsGame;
+    return true;
+}
+
+void NeuesSpielDlg::finishEnd() {
+    if (!end_.begun || end_.finished) return;
+    if (end_.recordsGame) {
+        readListOnce();  // a key may end the game before the first dialog has read the list
+        if (!std::exchange(end_.recorded, true)) recordAtEnd();
+        if (!std::exchange(end_.bestKept, true)) keepBestScore();
+    } else {
+        runSetUp();  // a game that has just finished joins the list first
+    }
+    readListOnce();
+    if (!std::exchange(end_.saved, true)) saveList();
+    // Ends the program even when the list cannot be written: the old file is
+    // still intact, and a player must always be able to quit.
+    end_.finished = true;
+    host_.closeMainWindow();
+    if (visible_) {
+        visible_ = false;
+        view_->close();
+    }
+}
+
+void NeuesSpielDlg::runSetUp() {
+    try {
+        setUpShowing();
+    } catch (const RuntimeFailure& failure) {
+        desktop_.error(failure.what());
+    }
+}
 
 void NeuesSpielDlg::saveList() {
     try {
@@ -129,27 +175,8 @@ void NeuesSpielDlg::saveList() {
     }
 }
 
-void NeuesSpielDlg::saveListAndEnd() {
-    // Ends the program even when the list cannot be written: the old file is
-    // still intact, and a player must always be able to quit.
-    saveList();
-    host_.closeMainWindow();
-    if (visible_) {
-        visible_ = false;
-        view_->close();
-    }
-}
-
-void NeuesSpielDlg::endSession() {
-    try {
-        setUpShowing();
-    } catch (const RuntimeFailure& failure) {
-        desktop_.error(failure.what());
-    }
-    CancelBtnClick();
-}
-
 void NeuesSpielDlg::Button1Click() {
+    if (runEnding()) return;
     const std::string path = host_.startVerzeichnis() + "Flimmsrund-Hilfe.pdf";
     // A directory of that name is no document to open.
     std::error_code error;
@@ -159,10 +186,12 @@ void NeuesSpielDlg::Button1Click() {
         desktop_.message("Die Datei: Flimmsrund-Hilfe.pdf existiert nicht!");
 }
 
-void NeuesSpielDlg::Image1Click() { desktop_.shellOpen(webAddress_); }
+void NeuesSpielDlg::Image1Click() {
+    if (!runEnding()) desktop_.shellOpen(webAddress_);
+}
 
 void NeuesSpielDlg::SpinEdit1Change(int value) {
-    if (value == SpinEdit1) return;
+    if (runEnding() || value == SpinEdit1) return;
     SpinEdit1 = value;
     host_.setFallInterval(value);
     writeProfileString(host_.iniDateiName(), kSection, kSpeedKey, std::to_string(value));
@@ -232,12 +261,6 @@ void NeuesSpielDlg::recordAtEnd() {
     ListBox1.push_back(trimmed(host_.punktestandCaption()));
     ListBox2.push_back(trimmed(host_.spielerName()));
     refresh();
-}
-
-void NeuesSpielDlg::recordAndEnd() {
-    recordAtEnd();
-    keepBestScore();
-    saveListAndEnd();
 }
 
 }  // namespace flimm

@@ -33,7 +33,8 @@ public:
     bool Visible() const override { return visible_; }
     void ShowModal() override;
     void Show() override;
-    void recordAndEnd() override;
+    void endRun(bool gameRunning) override;
+    bool runEnding() const override { return end_.begun; }
 
     // Handlers.
     void FormCreate();
@@ -62,14 +63,18 @@ public:
     void recordAtEnd();
     // Saves the list; a failed save is shown, and whoever asked goes on.
     void saveList();
-    // Saves the list and ends the program; a failed save is shown first.
-    void saveListAndEnd();
-    // The session ends while the dialog shows: as Abbrechen, once the
-    // showing is set up (a finished game must join the list first).
-    void endSession();
+    // Does what the end begun has not done yet, each step once: the handler
+    // that began it may wait in a box that never returns (the X server gone).
+    void finishEnd();
+    // Whether the end has done all its steps.
+    bool endFinished() const { return end_.finished; }
 
 private:
     void listMouseDown(int row);
+    // The first way out marks the end before any box can open; false if
+    // the run is ending already.
+    bool beginEnd(bool recordsGame);
+    void runSetUp();
     // Once per showing: the first reads the list, later ones record the
     // finished game.
     void setUpShowing();
@@ -90,6 +95,15 @@ private:
     bool setUpDone_ = false;
     // The score list file is written only over what was read from it.
     enum class List { NotRead, Read, Unreadable } list_ = List::NotRead;
+    // A step is marked as it starts: none waits in a box before its effect.
+    struct End {
+        bool begun = false;
+        bool recordsGame = false;  // Esc, Nein, the session's end during play
+        bool recorded = false;
+        bool bestKept = false;
+        bool saved = false;
+        bool finished = false;
+    } end_;
 };
 
 }  // namespace flimm

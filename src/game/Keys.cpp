@@ -4,10 +4,12 @@
 namespace flimm {
 
 void MainForm::FormKeyDown(int key) {
+    // Once the run is ending, no key records or asks anything again.
+    if (runEnding()) return;
     if (key == kKeyP)
         pauseKey();
     else if (key == kKeyEscape)
-        escapeKey();
+        endRun();
 }
 
 void MainForm::pauseKey() {
@@ -16,7 +18,7 @@ void MainForm::pauseKey() {
     const bool goOn = desktop_.confirm("Sie haben die Pausetaste [P] gedrückt. Sie bekommen " +
                                        std::to_string(penalty) + " Punkte abgezogen. Weiter spielen?");
     // The session ended behind the box and took the game along.
-    if (loop_.ending()) return;
+    if (runEnding()) return;
     // The score as it stands at the answer: the game ran on behind the box.
     Punktestand = Punktestand > 10000 ? Punktestand - 10000 : 0;
     setCaption(scene.PunktestandLabel, std::to_string(Punktestand));
@@ -24,11 +26,11 @@ void MainForm::pauseKey() {
     if (goOn)
         TimerPause.setEnabled(false);
     else
-        recordAndEnd();
+        endRun();
 }
 
-void MainForm::escapeKey() { recordAndEnd(); }
+void MainForm::endRun() { NeuesSpielDlg_->endRun(gameRunning); }
 
-void MainForm::recordAndEnd() { NeuesSpielDlg_->recordAndEnd(); }
+bool MainForm::runEnding() const { return NeuesSpielDlg_->runEnding(); }
 
 }  // namespace flimm

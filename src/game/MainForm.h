@@ -44,6 +44,10 @@ public:
     void ApplicationActivate();
     void AppDeactivate();
     void FormKeyDown(int key);
+    // Esc, a pause answered Nein, or the session's end at the table.
+    void endRun();
+    // The run's end has begun: keys and clicks change nothing, no ball is served.
+    bool runEnding() const;
     void hideCursor() override;
     void showCursor();
 
@@ -98,6 +102,9 @@ public:
     // Game state.
     bool ErsterStart = true;
     bool NeuesSpielAngefordert = false;
+    // From the serve that gives a game its balls to its game-over dialog,
+    // which records it; an end meanwhile records it instead.
+    bool gameRunning = false;
     int AnzahlKugeln = 0;
     int KugelZaehler = 0;
     int Punktestand = 0;
@@ -143,8 +150,6 @@ private:
 
     void lostBall();
     void pauseKey();
-    void escapeKey();
-    void recordAndEnd();
 
     // Steps the rebounds share.
     void endStrongPush();

@@ -41,13 +41,35 @@ void Program::start() {
 }
 
 void Program::endSession() {
-    if (loop_.ending() || std::exchange(sessionEnding_, true)) return;
-    if (anotherGameRuns())
+    if (loop_.ending()) return;
+    // A box waits: the second copy's, or one of an end on its way, which
+    // then goes on and does every step once.
+    if (anotherGameRuns() || runEnding())
         loop_.endProgram();
     else if (NeuesSpielDlg.Visible())
-        NeuesSpielDlg.endSession();
+        NeuesSpielDlg.CancelBtnClick();
     else
-        MainForm.FormKeyDown(kKeyEscape);
+        MainForm.endRun();
+}
+
+void Program::commitData() {
+    if (!anotherGameRuns() && !runEnding()) NeuesSpielDlg.saveList();
+}
+
+std::string Program::wayOutWithoutDisplay() const {
+    std::string line = "Die Verbindung zum X-Server ist abgebrochen; ";
+    if (anotherGameRuns() || NeuesSpielDlg.endFinished()) return line + "das Programm endet.";
+    if (runEnding()) return line + "das begonnene Ende wird abgeschlossen.";
+    if (NeuesSpielDlg.Visible()) return line + "das Programm endet wie mit Abbrechen.";
+    if (MainForm.gameRunning) return line + "das Spiel endet wie mit Esc.";
+    return line + "das Programm endet wie mit Esc.";
+}
+
+void Program::endWithoutDisplay() {
+    if (runEnding())
+        NeuesSpielDlg.finishEnd();
+    else
+        endSession();
 }
 
 }  // namespace flimm

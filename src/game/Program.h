@@ -28,9 +28,20 @@ struct Program {
     // reading or writing either file.
     bool anotherGameRuns() const { return lock_->state() == DirectoryLock::State::heldByAnother; }
 
-    // The desktop ends the program (logout, a closed terminal): as the
-    // player's own keys would at this moment, and only once.
+    // The desktop ends the program (logout, a closed terminal, the window
+    // manager closing the table): as the player's own way out would at this
+    // moment. An end already on its way goes on, its box closed.
     void endSession();
+    // The session manager asks for the player's data to be saved.
+    void commitData();
+
+    // The X server is gone, and the process ends inside whatever waits now:
+    // no handler below returns. What the end will do, for stderr, and then
+    // the end itself, finished with no box and no view.
+    std::string wayOutWithoutDisplay() const;
+    void endWithoutDisplay();
+
+    bool runEnding() const { return NeuesSpielDlg.runEnding(); }
 
     // Called after every handler, once the scene has settled: redraw what changed.
     std::function<void()> onChanged;
@@ -43,7 +54,6 @@ private:
     Desktop& desktop_;
     std::vector<std::string> buildFailures_;
     std::optional<DirectoryLock> lock_;
-    bool sessionEnding_ = false;
 };
 
 }  // namespace flimm

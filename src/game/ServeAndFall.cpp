@@ -5,6 +5,8 @@
 namespace flimm {
 
 void MainForm::KugelAufStartPos() {
+    // A run that is ending serves no ball: it ends once the waits running now are over.
+    if (runEnding()) return;
     auto& s = scene;
     ++KugelZaehler;
     LetzteKugelLeft = LetzteKugelTop = -1;
@@ -26,11 +28,14 @@ void MainForm::KugelAufStartPos() {
     s.balken.Left = 345;
     desktop_.setCursorPos({350, s.balken.Top});
     MachPause1.Pause(500);
+    // Ended during the waits: no game starts, no dialog opens.
+    if (runEnding()) return;
     // Read only after the waits: a game started meanwhile is served normally.
     if (NeuesSpielAngefordert) {
         AnzahlKugeln = 3;
         setCaption(s.AnzahlKugelnLabel, std::to_string(AnzahlKugeln) + " Kugeln");
         NeuesSpielAngefordert = false;
+        gameRunning = true;
     }
     if (AnzahlKugeln != 0) {
         s.punkte10000.Visible = false;
@@ -46,6 +51,7 @@ void MainForm::KugelAufStartPos() {
 }
 
 void MainForm::EinNeuesSpiel() {
+    gameRunning = false;  // the dialog records it as it shows
     Balkentimer.setEnabled(false);
     showCursor();
     if (NeuesSpielDlg_->Visible())

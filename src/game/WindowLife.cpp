@@ -90,6 +90,7 @@ void MainForm::Timer1Timer() {
 void MainForm::UhrzeittimerTimer() { setCaption(scene.UhrzeitLabel, desktop_.longTimeText()); }
 
 void MainForm::mousePress(Point p, bool leftButton) {
+    if (runEnding()) return;
     Element* target = scene.elementAt(p);
     if (leftButton) pressed_ = target;
     if (target && target->pushable) Image1MouseDown(leftButton);
@@ -98,7 +99,7 @@ void MainForm::mousePress(Point p, bool leftButton) {
 void MainForm::mouseRelease(bool leftButton) {
     // The element that took the press keeps the mouse until the release,
     // wherever the pointer is by then. Only the left button acts.
-    if (!leftButton) return;
+    if (!leftButton || runEnding()) return;
     Element* target = std::exchange(pressed_, nullptr);
     if (target && target->pushable) Image1MouseUp(leftButton);
 }

@@ -21,15 +21,6 @@ namespace {
 // can hold the end; a little more for the handlers that run meanwhile.
 constexpr std::int64_t kEndWithinMs = 3600;
 
-// Until the program can say so itself, the player's own way out marks the end.
-template <typename P>
-bool runEndingOf(const P& program) {
-    if constexpr (requires { program.runEnding(); })
-        return program.runEnding();
-    else
-        return false;
-}
-
 std::string slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -117,11 +108,12 @@ void ChaosChecks::fail(const std::string& what) const {
     throw ChaosViolation{what, describeWhere ? describeWhere() : ""};
 }
 
-void ChaosChecks::endBegins(const std::string& how) {
+void ChaosChecks::endBegins(const std::string& how, bool markedAtOnce) {
     // What happened before the way out is not the end's doing.
     afterHandler(true);
     if (ending_) return;
     ending_ = true;
+    markedAtOnce_ = markedAtOnce;
     endAt_ = program_->NeuesSpielDlg.Visible() ? EndAt::Dialog : EndAt::Table;
     endStart_ = lastBoxAt_ = loop_->now();
     endHow_ = how;
@@ -140,7 +132,9 @@ void ChaosChecks::afterHandler(bool input) {
         std::rotate(captions_.begin(), captions_.begin() + 1, captions_.end());
         captions_.back() = caption;
     }
-    if (runEndingOf(*program_) && !ending_) fail("the program began its end, but the player did nothing that ends it");
+    if (program_->runEnding() != ending_ && (!ending_ || markedAtOnce_))
+        fail(ending_ ? "the player's way out (" + endHow_ + ") did not mark the run's end"
+                     : "the program began its end, but the player did nothing that ends it");
     checkBoxes();
     checkGames();
     if (input) {

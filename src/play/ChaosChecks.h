@@ -44,8 +44,9 @@ public:
 
     // A fresh program in the directory, before it starts.
     void beginRun(Program& program, SimDialogView& view, ScriptedDesktop& desktop, SimEventLoop& loop);
-    // The player does what ends the run; called before the input reaches the game.
-    void endBegins(const std::string& how);
+    // The player does what ends the run; called before the input reaches the
+    // game, which marks the end at once, or, for an answer to a box, once the box has closed.
+    void endBegins(const std::string& how, bool markedAtOnce = true);
     // The player answers the question whether to delete the list.
     void deleteAnswered(std::size_t box, bool yes);
     // After every handler. `input`: the handler was an input or a posted
@@ -135,6 +136,7 @@ private:
     std::array<std::string, 4> captions_;  // the latest score captions, newest last
 
     bool ending_ = false;
+    bool markedAtOnce_ = true;
     EndAt endAt_ = EndAt::Table;
     bool endRow_ = false;
     std::int64_t endStart_ = 0, lastBoxAt_ = 0;

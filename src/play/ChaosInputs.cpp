@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chaos player's inputs, each where the toolkit delivers it.
 #include <array>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,18 +11,6 @@
 namespace flimm {
 
 namespace {
-
-// Until the program finishes its end itself when the display goes, it ends
-// as the session's end would, which is what the toolkit layer does.
-template <typename P>
-std::string endWithoutDisplayOf(P& program) {
-    if constexpr (requires { program.endWithoutDisplay(); }) {
-        return program.endWithoutDisplay();
-    } else {
-        program.endSession();
-        return "";
-    }
-}
 
 // The dialog with no display to show it on.
 class NoView : public DialogView {
@@ -282,7 +271,7 @@ void ChaosPlayer::answerTop(bool yes, const char* how) {
     const char* which = top == pauseBox_ ? "the pause question" : top == deleteBox_ ? "the delete question" : "";
     note(std::string(how) + ": " + (box.kind == "confirm" ? (yes ? "Ja" : "Nein") : "OK") + " to box " +
          std::to_string(top) + " (" + (*which ? which : box.kind) + ")");
-    if (top == pauseBox_ && !yes) checks_.endBegins("P answered Nein");
+    if (top == pauseBox_ && !yes) checks_.endBegins("P answered Nein", false);
     if (top == deleteBox_) checks_.deleteAnswered(top, yes);
     desktop_.answerBox(top, yes);
 }
@@ -297,9 +286,16 @@ void ChaosPlayer::displayLoss() {
     note("the X server's loss");
     checks_.endBegins("the X server's loss");
     desktop_.displayGone = true;
+    // As the toolkit layer does from its exit handler.
+    std::string line = program_.wayOutWithoutDisplay();
     unseen_ = std::make_unique<NoView>();
     program_.NeuesSpielDlg.setView(*unseen_);
-    throw DisplayLost{endWithoutDisplayOf(program_)};
+    try {
+        program_.endWithoutDisplay();
+    } catch (const std::exception& failure) {
+        line += std::string("\n") + failure.what();
+    }
+    throw DisplayLost{line};
 }
 
 void ChaosPlayer::breakAFile() {

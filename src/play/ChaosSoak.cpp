@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/ChaosSoak.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -55,7 +56,7 @@ public:
 
     ChaosReport run() {
         while (total_ < options_.durationMs && report_.failure.empty()) once();
-        report_.virtualMs = total_;
+        report_.virtualMs = std::min(total_, options_.durationMs);  // the last handler may end past it
         report_.figures = checks_.figures();
         return report_;
     }
@@ -92,7 +93,7 @@ private:
             planted = true;
             plantItem = r.loop.post(delay, [&] {
                 planted_ = true;
-                options_.plant(*r.program);
+                options_.plant(*r.program, r.desktop);
             });
         };
         r.program->onChanged = [&] {

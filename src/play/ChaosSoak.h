@@ -10,6 +10,7 @@
 namespace flimm {
 
 struct Program;
+class Desktop;
 
 struct ChaosOptions {
     std::uint32_t seed = 1;
@@ -19,7 +20,7 @@ struct ChaosOptions {
     bool calm = false;
     // A fault planted as an input: at plantAtMs of the soak, or, when
     // plantAfterEndMs is 0 or more, that long after the first run's end began.
-    std::function<void(Program&)> plant;
+    std::function<void(Program&, Desktop&)> plant;
     std::int64_t plantAtMs = 0;
     std::int64_t plantAfterEndMs = -1;
 };

@@ -196,14 +196,14 @@ void QtDesktop::raiseMainWindow() {
 void QtDesktop::playSound(std::string_view alias) { sound_.play(alias); }
 
 bool QtDesktop::withoutDisplay(const std::string& text) {
-    if (!loop_.displayGone()) return false;
+    // An ending program shows no box; what it had to say is not lost.
+    if (!loop_.displayGone() && !loop_.ending()) return false;
     std::fprintf(stderr, "Flimmsrund: %s\n", text.c_str());
     return true;
 }
 
 bool QtDesktop::confirm(const std::string& text) {
     if (withoutDisplay(text)) return false;
-    if (loop_.ending()) return false;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), qs(text), QMessageBox::NoButton, window_);
     QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -215,14 +215,12 @@ bool QtDesktop::confirm(const std::string& text) {
 
 void QtDesktop::message(const std::string& text) {
     if (withoutDisplay(text)) return;
-    if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Flimmsrund"), qs(text), QMessageBox::Ok, window_);
     runBox(box);
 }
 
 void QtDesktop::error(const std::string& text) {
     if (withoutDisplay(text)) return;
-    if (loop_.ending()) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), qs(text), QMessageBox::Ok, window_);
     runBox(box);
 }

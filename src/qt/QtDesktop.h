@@ -69,8 +69,8 @@ protected:
     virtual void warpPointer(QPoint global);
 
 private:
-    // With the display gone a box's text goes to stderr (a question is
-    // answered No); true then.
+    // With the display gone, or the program ending, a box's text goes to
+    // stderr (a question is answered No); true then.
     bool withoutDisplay(const std::string& text);
     bool tracking() const;
     QPoint pointerNow() const;

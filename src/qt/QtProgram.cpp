@@ -56,17 +56,17 @@ void QtProgram::watchSession() {
     displayLoss_ = std::make_unique<DisplayLoss>([this] { saveWithoutDisplay(); });
 #if QT_CONFIG(sessionmanager)
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &table,
-                     [this](QSessionManager&) { loop.dispatch([this] { program.NeuesSpielDlg.saveList(); }); });
+                     [this](QSessionManager&) { loop.dispatch([this] { program.commitData(); }); });
 #endif
 }
 
 void QtProgram::saveWithoutDisplay() {
-    std::fputs("Flimmsrund: Die Verbindung zum X-Server ist abgebrochen; das Spiel endet wie mit Esc.\n", stderr);
+    std::fprintf(stderr, "Flimmsrund: %s\n", program.wayOutWithoutDisplay().c_str());
     loop.displayLost();
     unseen_ = std::make_unique<NoView>();
     program.NeuesSpielDlg.setView(*unseen_);
     try {
-        program.endSession();
+        program.endWithoutDisplay();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "Flimmsrund: %s\n", failure.what());
     }

@@ -274,8 +274,10 @@ void TableView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TableView::closeEvent(QCloseEvent* event) {
-    loop_.endProgram();
-    QWidget::closeEvent(event);
+    // The window manager closes the table: the run ends as the player's own
+    // way out would, and the program ends once it has.
+    event->ignore();
+    dispatch([this] { program_.endSession(); });
 }
 
 }  // namespace flimm

@@ -58,7 +58,7 @@ public:
     // The boxes open now, outermost first, as indices into boxes: only the
     // last one takes input.
     std::vector<std::size_t> openBoxes;
-    // The X server is gone: a box is recorded, but nothing shows or waits.
+    // The X server is gone: a box is recorded, but nothing waits for it.
     bool displayGone = false;
     Point cursor;
     int cursorCount = 0;

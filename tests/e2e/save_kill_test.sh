@@ -9,12 +9,12 @@ rounds=${KILL_ROUNDS:-12}
 start_x
 cd "$work"
 
-# About 5 MB in the file's own format, so that a save writes it back byte for byte.
-awk 'BEGIN { for (i = 1; i <= 100000; i++) printf "%d          Spielerin Nummer %d mit langem Namen\r\n", i % 1000, i }' \
+# About 5 MB, with bare line feeds: a save writes the same rows back with CR LF.
+awk 'BEGIN { for (i = 1; i <= 100000; i++) printf "%d          Spielerin Nummer %d mit langem Namen\n", i % 1000, i }' \
     > old.txt
-{ cat old.txt; printf '0          \r\n'; } > new.txt
+sed 's/$/\r/' old.txt > new.txt
 
-# Esc on the table as soon as it stands: the game so far joins the list and the list is saved.
+# Esc on the table as soon as it stands: no game runs yet, and the list is saved.
 run_once() {
     cp old.txt Punkte.txt
     touch started

@@ -54,6 +54,7 @@ TEST(QtProgramWithoutDisplay, TheRunningGameIsRecordedAndWhatWouldBeABoxGoesToSt
     {
         QtProgram game({.directory = dir.string(), .webAddress = "about:blank"});
         MainForm& table = game.program.MainForm;
+        table.gameRunning = true;
         table.SpielerName = "Eva";
         table.award(700);
         // A box would wait for ever; this ends the test instead.

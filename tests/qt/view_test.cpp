@@ -180,11 +180,26 @@ TEST_F(ViewTest, PauseKeyAsksInAGermanConfirmationBoxWithAnyModifier) {
     }
 }
 
-TEST_F(ViewTest, EscapeRecordsTheGameAndEnds) {
-    key(Qt::Key_Escape);
-    EXPECT_TRUE(loop.ending());
-    EXPECT_TRUE(std::filesystem::exists(dir / "Punkte.txt"));
-    EXPECT_EQ(program->NeuesSpielDlg.ListBox1, (std::vector<std::string>{"0"}));
+// Esc, or the window manager closing the table (Alt+F4, a close button):
+// the running game is recorded once, and the program ends.
+TEST_F(ViewTest, EscapeOrTheWindowManagersCloseRecordsTheGameAndEnds) {
+    for (bool byKey : {true, false}) {
+        QtProgram other{{.directory = scratchDirectory().string(), .webAddress = "about:blank"}};
+        other.program.MainForm.gameRunning = true;
+        other.table.show();
+        if (byKey) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&other.table, &press);
+        } else {
+            other.table.close();
+        }
+        EXPECT_TRUE(other.loop.ending()) << byKey;
+        EXPECT_TRUE(other.table.isVisible()) << "the table goes with the program, not before";
+        EXPECT_EQ(other.program.NeuesSpielDlg.ListBox1, (std::vector<std::string>{"0"})) << byKey;
+        other.table.close();  // a second close while the end runs records nothing more
+        EXPECT_EQ(other.program.NeuesSpielDlg.ListBox1, (std::vector<std::string>{"0"})) << byKey;
+        std::filesystem::remove_all(other.program.MainForm.StartVerzeichnis);
+    }
 }
 
 TEST_F(ViewTest, TheDialogShowsTheListsAndPassesTypingOn) {
