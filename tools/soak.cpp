@@ -43,7 +43,7 @@ bool parseSeed(const std::string& text, std::uint32_t& seed) {
 int chaos(std::uint32_t first, std::uint32_t last, std::int64_t durationMs) {
     int failed = 0, runs = 0, started = 0, over = 0, ended = 0, inputs = 0, boxes = 0, errors = 0;
     std::int64_t virtualMs = 0, longestEnd = 0;
-    std::map<std::string, int> ends;
+    std::map<std::string, int> ends, lines;
     const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
     for (std::uint64_t seed = first; seed <= last; ++seed) {
@@ -75,6 +75,7 @@ int chaos(std::uint32_t first, std::uint32_t last, std::int64_t durationMs) {
         errors += f.errorBoxes;
         longestEnd = std::max(longestEnd, f.longestEndMs);
         for (const auto& [how, count] : f.ends) ends[how] += count;
+        for (const auto& [line, count] : f.displayLines) lines[line] += count;
         virtualMs += report.virtualMs;
     }
     const double virtualHours = static_cast<double>(virtualMs) / 3'600'000.0;
@@ -87,7 +88,9 @@ int chaos(std::uint32_t first, std::uint32_t last, std::int64_t durationMs) {
         boxes, errors, static_cast<double>(longestEnd) / 1000.0);
     std::printf("runs ended by:");
     for (const auto& [how, count] : ends) std::printf(" %s %d;", how.c_str(), count);
-    std::printf("\nspeed: %.2f virtual h per real s; per processor second %.2f h, %.0f x real time\n",
+    std::printf("\n");
+    for (const auto& [line, count] : lines) std::printf("X server lost, %d times: %s\n", count, line.c_str());
+    std::printf("speed: %.2f virtual h per real s; per processor second %.2f h, %.0f x real time\n",
                 virtualHours / realSeconds, virtualHours / cpuSeconds, virtualHours * 3600.0 / cpuSeconds);
     return failed ? 1 : 0;
 }

@@ -65,6 +65,7 @@ bool ChaosChecks::mayBreak(File file) const {
 }
 
 void ChaosChecks::breakFile(File file) {
+    afterHandler(true);  // what the program wrote before is its own
     auto& watched = files_[index(file)];
     watched.kept.reset();
     if (std::filesystem::is_regular_file(watched.path)) watched.kept = slurp(watched.path);
@@ -76,6 +77,7 @@ void ChaosChecks::breakFile(File file) {
 }
 
 void ChaosChecks::restoreFile(File file) {
+    afterHandler(true);
     auto& watched = files_[index(file)];
     std::filesystem::remove_all(watched.path);
     if (watched.kept) std::ofstream(watched.path, std::ios::binary) << *watched.kept;
@@ -190,7 +192,7 @@ void ChaosChecks::checkGames() {
         // The serve took the request and gave the game its balls.
         if (ending_) fail("a game started after the run's end began");
         if (game_ == Game::Over) fail("a new game started, but the finished game was never listed");
-        if (game_ == Game::Running) fail("a game started while another one ran");
+        if (game_ == Game::Running) fail("a game started while another one ran, which is never listed");
         game_ = Game::Running;
         startUp_ = false;
         ++figures_.gamesStarted;
@@ -357,8 +359,11 @@ void ChaosChecks::programEnded() {
 }
 
 void ChaosChecks::displayLost(const std::string& line) {
-    figures_.displayLines.push_back(line);
     finish();
+    const bool begun = endHow_ != "the X server's loss";
+    ++figures_.displayLines[line + " [" + (begun ? "after " + endHow_ : "no end begun") + ", " +
+                            (endAt_ == EndAt::Table ? "at the table" : "in the dialog") + ", " +
+                            (endRow_ ? "a game listed" : "no game listed") + "]"];
 }
 
 std::string ChaosChecks::describeLists() const {

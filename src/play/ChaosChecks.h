@@ -68,7 +68,9 @@ public:
         int boxes = 0, errorBoxes = 0, opened = 0;
         std::map<std::string, int> ends;  // by the first way out of each run
         std::int64_t longestEndMs = 0;    // from a run's end to the program's, boxes aside
-        std::vector<std::string> displayLines;
+        // What the program wrote to stderr when the display went, with what
+        // the run's end had done by then, and how often.
+        std::map<std::string, int> displayLines;
     };
     const Figures& figures() const { return figures_; }
 

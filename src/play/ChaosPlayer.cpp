@@ -133,6 +133,9 @@ void ChaosPlayer::moment(Moment moment, std::int64_t windowMs) {
 }
 
 void ChaosPlayer::observe() {
+    const bool shown = program_.NeuesSpielDlg.Visible();
+    if (dialogShown_ && !shown) dialogHiddenAt_ = loop_.now();
+    dialogShown_ = shown;
     // Every box gets its answer, at a random later moment.
     for (; boxesSeen_ < desktop_.boxes.size(); ++boxesSeen_) {
         const std::size_t box = boxesSeen_;
@@ -221,6 +224,12 @@ void ChaosPlayer::tail() {
 }
 
 void ChaosPlayer::anything(bool tail) {
+    // A click may be on its way to the dialog as it hides, and still reach it.
+    if (where() == Where::Table && loop_.now() - dialogHiddenAt_ <= 30 && chance(50)) {
+        note("on its way to the dialog as it hid:");
+        dialogInput(tail);
+        return;
+    }
     switch (where()) {
         case Where::Box: boxInput(tail); break;
         case Where::Dialog: dialogInput(tail); break;

@@ -119,6 +119,8 @@ private:
     std::optional<std::size_t> pauseBox_, deleteBox_;
     int serves_ = 0, showings_ = 0;
     bool riding_ = false;
+    bool dialogShown_ = false;
+    std::int64_t dialogHiddenAt_ = -1'000'000;
     int inputs_ = 0;
 
     std::unique_ptr<DialogView> unseen_;  // the dialog's view once the display is gone
