@@ -138,9 +138,11 @@ void ChaosPlayer::heldEscape() {
 }
 
 void ChaosPlayer::pauseKey() {
-    pauseBox_ = desktop_.boxes.size();  // the question opens there
+    const std::size_t box = desktop_.boxes.size();  // the question opens there, if at all
+    pauseBox_ = box;
     note("P on the table");
     program_.MainForm.FormKeyDown(kKeyP);
+    if (desktop_.boxes.size() == box && pauseBox_ == box) pauseBox_.reset();
 }
 
 void ChaosPlayer::pressTable() {
@@ -233,9 +235,11 @@ void ChaosPlayer::doubleClick() {
 }
 
 void ChaosPlayer::deleteList() {
-    deleteBox_ = desktop_.boxes.size();  // the question opens there
+    const std::size_t box = desktop_.boxes.size();  // the question opens there, if at all
+    deleteBox_ = box;
     note("Liste löschen");
     program_.NeuesSpielDlg.LoeschenButtonClick();
+    if (desktop_.boxes.size() == box && deleteBox_ == box) deleteBox_.reset();
     view_.focus = 0;
 }
 
