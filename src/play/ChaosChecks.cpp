@@ -42,9 +42,18 @@ long long pointsOf(const std::string& score) {
 ChaosChecks::ChaosChecks(const std::filesystem::path& directory) {
     files_[index(File::Settings)].path = directory / std::string(kSettingsName);
     files_[index(File::List)].path = directory / std::string(kScoreListName);
+    resync();
+}
+
+void ChaosChecks::resync() {
     for (auto& file : files_) file.seen = signatureOf(file.path);
-    disk_ = loadScoreList(files_[index(File::List)].path).rows;
-    if (auto best = readBestScore(files_[index(File::Settings)].path)) diskBest_ = best->points;
+    if (!broken(File::List)) disk_ = loadScoreList(files_[index(File::List)].path).rows;
+    if (broken(File::Settings)) return;
+    diskBest_ = 0;
+    try {
+        if (auto best = readBestScore(files_[index(File::Settings)].path)) diskBest_ = best->points;
+    } catch (const RuntimeFailure&) {
+    }
     expectedBest_ = diskBest_;
 }
 

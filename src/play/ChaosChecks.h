@@ -42,6 +42,8 @@ public:
     void breakFile(File file);
     void restoreFile(File file);
 
+    // After a violation: the files are taken as they are now.
+    void resync();
     // A fresh program in the directory, before it starts.
     void beginRun(Program& program, SimDialogView& view, ScriptedDesktop& desktop, SimEventLoop& loop);
     // The player does what ends the run; called before the input reaches the

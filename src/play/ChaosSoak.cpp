@@ -55,7 +55,7 @@ public:
     }
 
     ChaosReport run() {
-        while (total_ < options_.durationMs && report_.failure.empty()) once();
+        while (total_ < options_.durationMs && (options_.keepGoing || report_.failure.empty())) once();
         report_.virtualMs = std::min(total_, options_.durationMs);  // the last handler may end past it
         report_.figures = checks_.figures();
         return report_;
@@ -152,7 +152,9 @@ private:
             // The scratch directory's name differs from run to run.
             for (auto at = text.find(dir_.str()); at != std::string::npos; at = text.find(dir_.str()))
                 text.erase(at, dir_.str().size());
-            report_.failure = text;
+            report_.findings.push_back(text.substr(0, text.find('\n')));
+            if (report_.failure.empty()) report_.failure = text;
+            if (options_.keepGoing) checks_.resync();
         };
         try {
             try {

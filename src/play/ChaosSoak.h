@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "play/ChaosChecks.h"
 
@@ -23,6 +24,9 @@ struct ChaosOptions {
     std::function<void(Program&, Desktop&)> plant;
     std::int64_t plantAtMs = 0;
     std::int64_t plantAfterEndMs = -1;
+    // A violation ends only its run, and the next run takes the files as
+    // they are: to see every kind of fault at once, not just the first.
+    bool keepGoing = false;
 };
 
 struct ChaosReport {
@@ -31,8 +35,10 @@ struct ChaosReport {
     int runs = 0;
     int inputs = 0;  // by the chaos player
     ChaosChecks::Figures figures;
-    // Empty when every check held; else the finding, the state and the steps to replay it.
+    // Empty when every check held; else the first finding, the state and the steps to replay it.
     std::string failure;
+    // Every finding's first line, with keepGoing.
+    std::vector<std::string> findings;
 };
 
 // Runs the program again and again in one directory, each run a fresh
