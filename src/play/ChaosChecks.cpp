@@ -281,8 +281,14 @@ void ChaosChecks::checkLists() {
 
 void ChaosChecks::checkRow(const ScoreRow& row, const std::string& name) const {
     if (row.name != name) fail("a game is listed as " + rowText(row) + ", but its player is \"" + name + "\"");
-    for (const auto& caption : captions_)
+    long long highest = 0;
+    for (const auto& caption : captions_) {
         if (row.score == trimmed(caption)) return;
+        highest = std::max(highest, pointsOf(caption));
+    }
+    // The pause's penalty comes off at the answer, and the game may score
+    // again behind the end's box before anything sees the reduced score.
+    if (ending_ && !markedAtOnce_ && pointsOf(row.score) <= highest) return;
     fail("a game is listed as " + rowText(row) + ", but the table showed " + captions_.back());
 }
 

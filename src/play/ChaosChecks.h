@@ -47,7 +47,8 @@ public:
     // A fresh program in the directory, before it starts.
     void beginRun(Program& program, SimDialogView& view, ScriptedDesktop& desktop, SimEventLoop& loop);
     // The player does what ends the run; called before the input reaches the
-    // game, which marks the end at once, or, for an answer to a box, once the box has closed.
+    // game, which marks the end at once, or, for an answer to a box, once the
+    // box has closed (the pause question answered Nein).
     void endBegins(const std::string& how, bool markedAtOnce = true);
     // The player answers the question whether to delete the list.
     void deleteAnswered(std::size_t box, bool yes);
@@ -137,7 +138,7 @@ private:
     bool requested_ = false;
     int showings_ = 0;
     std::size_t boxes_ = 0, opened_ = 0;
-    std::array<std::string, 4> captions_;  // the latest score captions, newest last
+    std::array<std::string, 8> captions_;  // the latest score captions, newest last
 
     bool ending_ = false;
     bool markedAtOnce_ = true;

@@ -103,7 +103,7 @@ void ChaosPlayer::dialogInput(bool tail) {
 }
 
 void ChaosPlayer::boxInput(bool tail) {
-    const std::size_t top = desktop_.openBoxes.back();
+    const std::size_t top = topBox();
     const bool pauseQuestion = top == pauseBox_;
     switch (tail ? pick({10, 6, 4, 1, 6, 1}) : pick({6, calm_ && pauseQuestion ? 0 : 2, 3, 1})) {
         case 0: answerTop(decide(top), "a click on the box"); break;
@@ -261,7 +261,7 @@ bool ChaosPlayer::decide(std::size_t box) {
 void ChaosPlayer::answer(std::size_t box) {
     if (!isOpen(box)) return;
     // A box under another modal window waits until that one is gone.
-    if (where() != Where::Box || desktop_.openBoxes.back() != box) {
+    if (where() != Where::Box || topBox() != box) {
         post(
             between(50, 500), [this, box] { answer(box); }, "answer");
         return;
@@ -270,7 +270,7 @@ void ChaosPlayer::answer(std::size_t box) {
 }
 
 void ChaosPlayer::answerTop(bool yes, const char* how) {
-    const std::size_t top = desktop_.openBoxes.back();
+    const std::size_t top = topBox();
     const auto& box = desktop_.boxes[top];
     const char* which = top == pauseBox_ ? "the pause question" : top == deleteBox_ ? "the delete question" : "";
     note(std::string(how) + ": " + (box.kind == "confirm" ? (yes ? "Ja" : "Nein") : "OK") + " to box " +
@@ -278,6 +278,7 @@ void ChaosPlayer::answerTop(bool yes, const char* how) {
     if (top == pauseBox_ && !yes) checks_.endBegins("P answered Nein", false);
     if (top == deleteBox_) checks_.deleteAnswered(top, yes);
     desktop_.answerBox(top, yes);
+    clicked_.push_back(top);
 }
 
 void ChaosPlayer::sessionEnd() {

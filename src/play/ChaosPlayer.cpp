@@ -10,7 +10,7 @@ ChaosPlayer::ChaosPlayer(SimEventLoop& loop, ScriptedDesktop& desktop, Program& 
                          ChaosChecks& checks, std::mt19937& random, bool calm)
     : loop_(loop), desktop_(desktop), program_(program), view_(view), checks_(checks), random_(random), calm_(calm) {
     view_.onShow = [this] {
-        boxesAtShow_ = desktop_.openBoxes.size();
+        boxesAtShow_ = shownBoxes();
         // A window waits for the display before its first paint; the player may be quicker.
         view_.paintDelayMs = !calm_ && chance(50) ? between(1, 40) : 0;
     };
@@ -51,13 +51,27 @@ std::string ChaosPlayer::describe(std::uint64_t item) const {
 }
 
 ChaosPlayer::Where ChaosPlayer::where() const {
-    const std::size_t boxes = desktop_.openBoxes.size();
+    const std::size_t boxes = shownBoxes();
     if (program_.NeuesSpielDlg.Visible() && boxes <= boxesAtShow_) return Where::Dialog;
     return boxes > 0 ? Where::Box : Where::Table;
 }
 
 bool ChaosPlayer::isOpen(std::size_t box) const {
-    return std::find(desktop_.openBoxes.begin(), desktop_.openBoxes.end(), box) != desktop_.openBoxes.end();
+    // A box hides as soon as it is clicked, though its loop returns only once the waits above it are over.
+    const auto& open = desktop_.openBoxes;
+    return std::find(open.begin(), open.end(), box) != open.end() &&
+           std::find(clicked_.begin(), clicked_.end(), box) == clicked_.end();
+}
+
+std::size_t ChaosPlayer::shownBoxes() const {
+    return static_cast<std::size_t>(
+        std::count_if(desktop_.openBoxes.begin(), desktop_.openBoxes.end(), [this](auto box) { return isOpen(box); }));
+}
+
+std::size_t ChaosPlayer::topBox() const {
+    const auto& open = desktop_.openBoxes;
+    const auto top = std::find_if(open.rbegin(), open.rend(), [this](auto box) { return isOpen(box); });
+    return top == open.rend() ? desktop_.boxes.size() : *top;
 }
 
 void ChaosPlayer::start() {

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/Program.h"
 #include "play/ChaosChecks.h"
@@ -64,6 +65,8 @@ private:
 
     Where where() const;
     bool isOpen(std::size_t box) const;
+    std::size_t shownBoxes() const;
+    std::size_t topBox() const;  // the box that takes input
 
     void plan();
     void moment(Moment moment, std::int64_t windowMs);
@@ -117,6 +120,7 @@ private:
     std::size_t boxesAtShow_ = 0;  // boxes open below the dialog's showing
     std::size_t boxesSeen_ = 0;
     std::optional<std::size_t> pauseBox_, deleteBox_;
+    std::vector<std::size_t> clicked_;
     int serves_ = 0, showings_ = 0;
     bool riding_ = false;
     bool dialogShown_ = false;
