@@ -215,6 +215,8 @@ TEST(Chaos, TheChecksFindPlantedFaults) {
          "the run's end lists a second game"},
         {"a game start during the end", [](Program& p, Desktop&) { p.MainForm.NeuesSpielAngefordert = true; }, true,
          "a game was asked for after the run's end began"},
+        {"a serve during the end", [](Program& p, Desktop&) { ++p.MainForm.KugelZaehler; }, true,
+         "a serve began after the run's end began"},
         {"a browser opened during the end", [](Program&, Desktop& d) { d.shellOpen("about:flimmsrund"); }, true,
          "opened about:flimmsrund after the run's end began"},
         {"a box during the end", [](Program&, Desktop& d) { d.message("Hallo"); }, true,

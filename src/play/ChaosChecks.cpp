@@ -106,6 +106,7 @@ void ChaosChecks::beginRun(Program& program, SimDialogView& view, ScriptedDeskto
     game_ = Game::None;
     startUp_ = true;
     requested_ = false;
+    serves_ = 0;
     showings_ = 0;
     boxes_ = opened_ = 0;
     captions_ = {};
@@ -207,6 +208,9 @@ void ChaosChecks::checkGames() {
         ++figures_.gamesStarted;
     }
     requested_ = requested;
+    // A ball lost during the end is not served again.
+    if (form.KugelZaehler != serves_ && ending_) fail("a serve began after the run's end began");
+    serves_ = form.KugelZaehler;
     if (view_->showings != showings_) {
         showings_ = view_->showings;
         if (ending_) fail("the dialog showed after the run's end began");

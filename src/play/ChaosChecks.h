@@ -136,6 +136,7 @@ private:
     Game game_ = Game::None;
     bool startUp_ = true;  // before the first dialog a way out still records the table's score
     bool requested_ = false;
+    int serves_ = 0;
     int showings_ = 0;
     std::size_t boxes_ = 0, opened_ = 0;
     std::array<std::string, 8> captions_;  // the latest score captions, newest last
