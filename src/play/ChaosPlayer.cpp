@@ -107,7 +107,10 @@ void ChaosPlayer::plan() {
         planAt_ = now + (when == 0   ? between(2'000, 60'000)
                          : when == 1 ? between(60'000, 360'000)
                                      : between(360'000, 900'000));
+        // Any time, a serve between balls, the last serve, a game's first
+        // serve, a ride, a showing of the dialog, a box, an error box.
         planMoment_ = static_cast<Moment>(pick({20, 15, 10, 10, 10, 15, 10, 10}));
+        // Esc, Esc held, P answered Nein, Abbrechen, the session's end, the X server's loss.
         planWay_ = static_cast<WayOut>(pick({25, 15, 15, 20, 20, 5}));
     }
     if (planMoment_ == Moment::Any) {
