@@ -61,7 +61,6 @@ public:
     void displayLost(const std::string& line);
 
     bool ending() const { return ending_; }
-    std::int64_t endBeganAt() const { return endStart_; }
 
     // Figures over all runs.
     struct Figures {
