@@ -2,7 +2,9 @@
 #include <map>
 
 #include "GameFixture.h"
+#include "dialog/Records.h"
 #include "play/BotPlayer.h"
+#include "play/ChaosSoak.h"
 #include "play/Soak.h"
 
 namespace flimm::test {
@@ -128,6 +130,118 @@ TEST_F(BotTest, SweepsThePaddlesWholeRange) {
     EXPECT_GT(games, 2);  // the bot starts each next game from the dialog
     EXPECT_LE(worst, 10'700);
     EXPECT_GT(worst, 2'000);
+}
+
+ChaosReport chaosFor(std::uint32_t seed, std::int64_t ms, bool calm = false,
+                     std::function<void(Program&, Desktop&)> plant = {}, std::int64_t plantAt = 0,
+                     std::int64_t plantAfterEnd = -1) {
+    ChaosOptions options;
+    options.seed = seed;
+    options.durationMs = ms;
+    options.calm = calm;
+    options.plant = std::move(plant);
+    options.plantAtMs = plantAt;
+    options.plantAfterEndMs = plantAfterEnd;
+    return chaosSoak(options);
+}
+
+// Runs end by Esc while a serve waits, with nothing after it: every game is
+// listed once, and the files follow the lists.
+TEST(Chaos, CalmRunsListEveryGameOnce) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        const auto report = chaosFor(seed, 5 * 60'000, true);
+        EXPECT_EQ(report.failure, "") << "seed " << seed;
+        EXPECT_EQ(report.virtualMs, 5 * 60'000) << "seed " << seed;
+        EXPECT_GE(report.runs, 2) << "seed " << seed;
+        EXPECT_GE(report.figures.ends.at("Esc on the table"), 1) << "seed " << seed;
+        EXPECT_GT(report.figures.gamesOver, 0) << "seed " << seed;
+        EXPECT_EQ(report.figures.gamesEnded, report.runs - 1) << "seed " << seed;  // the last run is cut short
+    }
+}
+
+// Only once the game marks its end before anything else can happen does a
+// player who presses Esc again, or anything else, during the end change nothing.
+template <typename P>
+constexpr bool kEndIsMarked = requires(const P& program) {
+    program.runEnding();
+};
+
+TEST(Chaos, AnyInputAtAnyMomentBreaksNothing) {
+    if constexpr (!kEndIsMarked<Program>) GTEST_SKIP() << "the game does not mark its end yet (issue 18)";
+    std::map<std::string, int> ends;
+    int boxes = 0, errors = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const auto report = chaosFor(seed, 10 * 60'000);
+        EXPECT_EQ(report.failure, "") << "seed " << seed;
+        EXPECT_EQ(report.virtualMs, 10 * 60'000) << "seed " << seed;
+        for (const auto& [how, count] : report.figures.ends) ends[how] += count;
+        boxes += report.figures.boxes;
+        errors += report.figures.errorBoxes;
+    }
+    // The runs ended in many ways, and boxes and broken files came up.
+    EXPECT_GE(ends.size(), 4u);
+    EXPECT_GT(boxes, errors);
+    EXPECT_GT(errors, 0);
+}
+
+// Each fault, planted in a calm run, is found by its check.
+TEST(Chaos, TheChecksFindPlantedFaults) {
+    const auto list = [](Program& p) { return p.MainForm.StartVerzeichnis + "Punkte.txt"; };
+    struct Case {
+        const char* fault;
+        std::function<void(Program&, Desktop&)> plant;
+        bool atTheEnd;  // else 20 s into the first run
+        const char* finding;
+    } cases[] = {
+        {"a save that writes other rows",
+         [&](Program& p, Desktop&) {
+             writeScoreList(list(p), {{"99", "Niemand"}});
+         },
+         false, "after a save the list on disk differs from the dialog's lists"},
+        {"a best score that drops",
+         [](Program& p, Desktop&) {
+             writeProfileString(p.MainForm.IniDateiName, "Einstellungen", "HoechstePunktzahl", "1  Niemand");
+         },
+         false, "the best score on disk dropped from 5000 to 1"},
+        {"a game listed that never ended", [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtTop(); }, false,
+         "a game that has not ended is listed at the top"},
+        {"a list that loses its rows",
+         [](Program& p, Desktop&) {
+             p.NeuesSpielDlg.ListBox1.pop_back();
+             p.NeuesSpielDlg.ListBox2.pop_back();
+         },
+         false, "the lists changed in a way no game explains"},
+        {"a second record at the end", [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtEnd(); }, true,
+         "the run's end lists a second game"},
+        {"a game start during the end", [](Program& p, Desktop&) { p.MainForm.NeuesSpielAngefordert = true; }, true,
+         "a game was asked for after the run's end began"},
+        {"a serve during the end", [](Program& p, Desktop&) { ++p.MainForm.KugelZaehler; }, true,
+         "a serve began after the run's end began"},
+        {"a browser opened during the end", [](Program&, Desktop& d) { d.shellOpen("about:flimmsrund"); }, true,
+         "opened about:flimmsrund after the run's end began"},
+        {"a box during the end", [](Program&, Desktop& d) { d.message("Hallo"); }, true,
+         "a message box opened after the run's end began: Hallo"},
+        {"an end held past its pause", [](Program& p, Desktop&) { p.MainForm.MachPause1.Pause(5000); }, true,
+         "ms after its end began"},
+    };
+    for (const auto& c : cases) {
+        const auto report = chaosFor(3, 5 * 60'000, true, c.plant, 20'000, c.atTheEnd ? 10 : -1);
+        EXPECT_NE(report.failure.find(c.finding), std::string::npos) << c.fault << ":\n" << report.failure;
+        EXPECT_NE(report.failure.find("seed 3, run 1, at "), std::string::npos) << c.fault;
+        EXPECT_NE(report.failure.find("planted fault"), std::string::npos) << c.fault << ":\n" << report.failure;
+    }
+}
+
+TEST(Chaos, ASeedReplaysTheSameRunAndFinding) {
+    const auto plant = [](Program& p, Desktop&) { p.NeuesSpielDlg.recordAtTop(); };
+    const auto first = chaosFor(5, 10 * 60'000, false, plant, 200'000);
+    const auto again = chaosFor(5, 10 * 60'000, false, plant, 200'000);
+    ASSERT_NE(first.failure, "");
+    EXPECT_EQ(again.failure, first.failure);
+    EXPECT_EQ(again.virtualMs, first.virtualMs);
+    EXPECT_EQ((std::vector{again.runs, again.inputs, again.figures.gamesStarted, again.figures.boxes}),
+              (std::vector{first.runs, first.inputs, first.figures.gamesStarted, first.figures.boxes}));
+    EXPECT_NE(chaosFor(6, 10 * 60'000, false, plant, 200'000).failure, first.failure);
 }
 
 }  // namespace

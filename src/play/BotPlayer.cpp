@@ -62,6 +62,14 @@ std::string BotPlayer::describe(std::uint64_t item) const {
     return "";
 }
 
+bool BotPlayer::runs(std::uint64_t item) const {
+    // A running item is among the latest few: each kind of input posts its next when it runs.
+    const std::size_t n = posts_.size();
+    for (std::size_t i = n > 4 ? n - 4 : 0; i < n; ++i)
+        if (posts_[i].first == item) return true;
+    return false;
+}
+
 void BotPlayer::cursorStep() {
     if (dialogUp()) {
         dialogStep();
@@ -136,7 +144,7 @@ void BotPlayer::buttonStep() {
 }
 
 void BotPlayer::dialogStep() {
-    if (dialogHandled_) return;
+    if (dialogHandled_ || !startsGames_) return;
     dialogHandled_ = true;
     post(between(100, 2000), Step::Name, "name");
 }

@@ -25,6 +25,8 @@ public:
 
     // Posts the first inputs; from then on every input posts the next.
     void start();
+    // Leaves the dialog to another player: steers and presses only.
+    void leaveTheDialog() { startsGames_ = false; }
 
     // The paddle's whole range as the cursor gives it; a sweep covers it.
     static constexpr int kSweepFrom = 152, kSweepTo = 529;
@@ -39,6 +41,8 @@ public:
     const std::deque<Action>& recent() const { return recent_; }
     // What the bot did in that loop item, or "" if it was not the bot's.
     std::string describe(std::uint64_t item) const;
+    // Whether the item now running is one of the bot's own.
+    bool runs(std::uint64_t item) const;
     // When the latest sweep started, -1 before the first.
     std::int64_t lastSweepAt() const { return lastSweepAt_; }
     bool holdsTheButton() const { return pressed_; }
@@ -64,6 +68,7 @@ private:
     Program& program_;
     std::mt19937 random_;
     bool presses_;
+    bool startsGames_ = true;
 
     Mode mode_ = Mode::Follow;
     std::int64_t modeUntil_ = 0;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "dialog/NeuesSpielDlg.h"
 #include "sim/SimEventLoop.h"
 
@@ -14,8 +17,10 @@ public:
     void execModal() override {
         open_ = true;
         ++showings;
+        focus = 0;
+        if (onShow) onShow();
         // As on screen: shown first, painted by an event of its own.
-        loop_.post([this] {
+        loop_.post(paintDelayMs, [this] {
             if (open_) paint();
         });
         while (open_ && !loop_.ending()) loop_.waitForEvent();
@@ -25,7 +30,7 @@ public:
     void close() override { open_ = false; }
     void refresh() override {}
     void selectRow(int) override {}
-    void focusName() override {}
+    void focusName() override { focus = 0; }
     // A repaint, as after a box that covered the dialog.
     void paint() {
         painting_ = true;
@@ -38,6 +43,13 @@ public:
 
     int showings = 0;
     int raises = 0;
+    // The control that has the keyboard: 0 is the name field, the others
+    // follow in tab order.
+    int focus = 0;
+    // How long a showing waits for its first paint, as a window does for
+    // the display; and who wants to know of a showing first.
+    std::int64_t paintDelayMs = 0;
+    std::function<void()> onShow;
 
 private:
     SimEventLoop& loop_;

@@ -101,15 +101,8 @@ public:
     }
 
 private:
-    // Timers get the loop's items in the order the main window creates them,
-    // which is the order of its members: the pause component, then the twenty.
     void nameItems(std::uint64_t firstItem) {
-        auto& form = program->MainForm;
-        std::vector<std::pair<const void*, std::string>> members{{&form.MachPause1, "MachPause1"}};
-        for (const auto& t : kTimers) members.emplace_back(&(form.*t.timer), t.name);
-        std::sort(members.begin(), members.end());
-        if (loop.itemsCreated() - firstItem != members.size()) return;  // someone else makes timers: ids only
-        for (std::size_t i = 0; i < members.size(); ++i) itemNames_.emplace_back(firstItem + i, members[i].second);
+        itemNames_ = namedTimers(program->MainForm, firstItem, loop.itemsCreated());
     }
 
     std::string itemName(std::uint64_t item) const {
@@ -264,6 +257,19 @@ private:
 };
 
 }  // namespace
+
+// Timers get the loop's items in the order the main window creates them,
+// which is the order of its members: the pause component, then the twenty.
+std::vector<std::pair<std::uint64_t, std::string>> namedTimers(const MainForm& form, std::uint64_t firstItem,
+                                                               std::uint64_t itemsCreated) {
+    std::vector<std::pair<const void*, std::string>> members{{&form.MachPause1, "MachPause1"}};
+    for (const auto& t : kTimers) members.emplace_back(&(form.*t.timer), t.name);
+    std::sort(members.begin(), members.end());
+    std::vector<std::pair<std::uint64_t, std::string>> names;
+    if (itemsCreated - firstItem != members.size()) return names;  // someone else makes timers: ids only
+    for (std::size_t i = 0; i < members.size(); ++i) names.emplace_back(firstItem + i, members[i].second);
+    return names;
+}
 
 SoakReport soak(const SoakOptions& options) {
     // The run is large (the program, its pictures); keep it off the stack.

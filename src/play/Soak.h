@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace flimm {
 
 struct Program;
+class MainForm;
 
 struct SoakOptions {
     std::uint32_t seed = 1;
@@ -57,5 +60,11 @@ struct SoakReport {
 SoakReport soak(const SoakOptions& options);
 
 inline constexpr std::int64_t kStallMs = 60'000;
+
+// The loop items of the main window's pause and timers, which it creates
+// one after the other from firstItem on, with their names; empty if the
+// loop made other items in between.
+std::vector<std::pair<std::uint64_t, std::string>> namedTimers(const MainForm& form, std::uint64_t firstItem,
+                                                               std::uint64_t itemsCreated);
 
 }  // namespace flimm

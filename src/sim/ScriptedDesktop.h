@@ -31,6 +31,9 @@ public:
     // The next box is answered (Yes/No or OK) this many ms after it opens,
     // or after the answer is given if the box is already open.
     void answerNextBox(bool yes, std::int64_t afterMs = 0) { answers_.push_back({yes, afterMs}); }
+    // A click on a button of the box boxes[index], which is open: it closes
+    // once control is back in its own loop, as a box under a nested wait does.
+    void answerBox(std::size_t index, bool yes) { clicked_.push_back({index, yes}); }
 
     Point cursorPos() override { return cursor; }
     void setCursorPos(Point p) override { cursor = p; }
@@ -52,6 +55,9 @@ public:
     int textWidth(std::string_view text, const Font& font) override;
 
     bool boxOpen = false;
+    // The boxes open now, outermost first, as indices into boxes: only the
+    // last one takes input.
+    std::vector<std::size_t> openBoxes;
     // The X server is gone: a box is recorded, but nothing waits for it.
     bool displayGone = false;
     Point cursor;
@@ -71,8 +77,16 @@ private:
         bool yes;
         std::int64_t afterMs;
     };
+    struct Click {
+        std::size_t box;
+        bool yes;
+    };
+    // The click on this box, if one came; taken from the list.
+    std::optional<bool> takeClick(std::size_t box);
+
     SimEventLoop& loop_;
     std::deque<Answer> answers_;
+    std::vector<Click> clicked_;
 };
 
 }  // namespace flimm
