@@ -159,15 +159,7 @@ TEST(Chaos, CalmRunsListEveryGameOnce) {
     }
 }
 
-// Only once the game marks its end before anything else can happen does a
-// player who presses Esc again, or anything else, during the end change nothing.
-template <typename P>
-constexpr bool kEndIsMarked = requires(const P& program) {
-    program.runEnding();
-};
-
 TEST(Chaos, AnyInputAtAnyMomentBreaksNothing) {
-    if constexpr (!kEndIsMarked<Program>) GTEST_SKIP() << "the game does not mark its end yet (issue 18)";
     std::map<std::string, int> ends;
     int boxes = 0, errors = 0;
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
