@@ -2,6 +2,8 @@
 #include "HelpDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include "SettledPdf.h"
 
 namespace flimm {
 
@@ -216,8 +220,11 @@ void HelpDocument::keepTogether() {
     }
 }
 
-void HelpDocument::writePdf(const QString& path, const QString& creator) const {
-    QPdfWriter writer(path);
+void HelpDocument::writePdf(const QString& path, const QString& creator,
+                            const std::optional<QDateTime>& created) const {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setTitle(title());
     writer.setCreator(creator);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -254,6 +261,11 @@ void HelpDocument::writePdf(const QString& path, const QString& creator) const {
                          QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages));
     }
     if (!painter.end()) throw std::runtime_error("cannot write " + text(path));
+
+    QFile file(path);
+    const QByteArray bytes = settledPdf(pdf.data(), created);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error("cannot write " + text(path));
 }
 
 }  // namespace flimm
