@@ -9,7 +9,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanber
           xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev
           desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount
           poppler-utils qt6-wayland clang-format-14
-          build-essential debhelper dpkg-dev fakeroot lintian)
+          build-essential debhelper dpkg-dev fakeroot lintian autopkgtest locales xauth)
 
 ensure_packages() {
     local missing=()
