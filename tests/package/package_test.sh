@@ -64,7 +64,8 @@ mkdir -p "$work/b/deeper/place" "$work/locale"
 localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" || fail "no German locale to build in"
 (
     umask 002
-    export TZ=Pacific/Kiritimati LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8 DEB_BUILD_OPTIONS=nocheck
+    export TZ=Pacific/Kiritimati LOCPATH="$work/locale" DEB_BUILD_OPTIONS=nocheck
+    export LC_ALL=de_DE.UTF-8 2> /dev/null  # bash itself cannot see the locale: its programs can
     dpkg-source --extract "$work/a/${package}_$version.dsc" "$work/b/deeper/place/tree" > "$work/extract.log" 2>&1 ||
         { cat "$work/extract.log"; fail "dpkg-source cannot unpack the source package"; }
     build "binary packages again" "$work/b/deeper/place/tree" -b
