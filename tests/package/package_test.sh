@@ -37,9 +37,10 @@ build() {
     local name=$1 dir=$2 start=$SECONDS
     shift 2
     (cd "$dir" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" \
-        nice -n 10 dpkg-buildpackage -us -uc "$@") > "$work/$name.log" 2>&1 ||
-        { tail -40 "$work/$name.log"; fail "dpkg-buildpackage failed ($name)"; }
-    echo "$name built in $((SECONDS - start)) s"
+        nice -n 10 /usr/bin/time -f '%U %S' -o "$work/$name.time" dpkg-buildpackage -us -uc "$@") \
+        > "$work/$name.log" 2>&1 || { tail -40 "$work/$name.log"; fail "dpkg-buildpackage failed ($name)"; }
+    # Processor time too: on a busy machine the time it took says little.
+    echo "$name built in $((SECONDS - start)) s ($(awk '{ printf "%d", $1 + $2 }' "$work/$name.time") s of processor time)"
 }
 
 # The source package: the upstream tarball the script makes from HEAD, and debian/ beside it.
