@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,10 +33,22 @@ constexpr double kPictureDots = 300.0 / 96.0;
 
 const QString kFamily = QStringLiteral("DejaVu Sans");
 
-void requireFont(const QString& family) {
-    // A stand-in would change every line break; better no help than that.
-    if (QFontInfo(QFont(family)).family() != family)
-        throw std::runtime_error("font not installed: " + family.toStdString());
+// The text's faces: upright and bold, and for the body oblique too.
+void requireFont(const QString& family, bool oblique) {
+    auto has = [&family](int weight, bool slanted) {
+        for (const QString& style : QFontDatabase::styles(family))
+            if (QFontDatabase::weight(family, style) == weight &&
+                (QFontDatabase::font(family, style, 10).style() != QFont::StyleNormal) == slanted)
+                return true;
+        return false;
+    };
+    // A stand-in would change every line break, and so would a face Qt slants
+    // or thickens from another one: then the help would depend on the fonts
+    // a build machine happens to have. Better no help than that.
+    if (QFontInfo(QFont(family)).family() != family || !has(QFont::Normal, false) || !has(QFont::Bold, false) ||
+        (oblique && !has(QFont::Normal, true)))
+        throw std::runtime_error("font not installed: " + family.toStdString() +
+                                 (oblique ? " (upright, bold and oblique)" : " (upright and bold)"));
 }
 
 std::string text(const QString& s) { return s.toStdString(); }
@@ -43,8 +56,8 @@ std::string text(const QString& s) { return s.toStdString(); }
 }  // namespace
 
 HelpDocument::HelpDocument(const QString& html, PictureSource& pictures) {
-    requireFont(kFamily);
-    requireFont(QStringLiteral("DejaVu Sans Mono"));
+    requireFont(kFamily, true);
+    requireFont(QStringLiteral("DejaVu Sans Mono"), false);
     // Unhinted advances: the lines break the same on every device.
     document_.setUseDesignMetrics(true);
     QFont font(kFamily);

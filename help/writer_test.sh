@@ -43,6 +43,16 @@ EOF
     page '<p>Text <img src="art:Kugel"></p>' >"$work/good.html"
     "$writer" "$work/good.html" "$art" "$work/good.pdf" >"$work/good.log" 2>&1 ||
         fail "good: rejected: $(cat "$work/good.log")"
+    # Without a real oblique face Qt would slant the upright one, and the
+    # lines would break otherwise than on a machine that has it.
+    printf '%s' '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd"><fontconfig>' \
+        '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>' \
+        '<selectfont><rejectfont><glob>*Oblique*</glob></rejectfont></selectfont></fontconfig>' >"$work/fonts.conf"
+    if FONTCONFIG_FILE="$work/fonts.conf" "$writer" "$work/good.html" "$art" "$work/slanted.pdf" >"$work/slanted.log" 2>&1
+    then
+        fail "no oblique face: accepted"
+    fi
+    grep -q "font not installed: DejaVu Sans" "$work/slanted.log" || fail "no oblique face: $(cat "$work/slanted.log")"
     ;;
 keeps_together)
     # Units that must not be parted, each after a run of one-line paragraphs
