@@ -180,8 +180,8 @@ snapshot | diff "$work/home.before" - || fail "apt-get purge changed the player'
 installed=yes
 start=$SECONDS
 autopkgtest "$changes" -- null > "$work/autopkgtest.log" 2>&1 || { tail -40 "$work/autopkgtest.log"; fail "the autopkgtest failed"; }
-grep -E '^play +PASS' "$work/autopkgtest.log" || { tail -40 "$work/autopkgtest.log"; fail "the autopkgtest did not pass"; }
-echo "autopkgtest ran in $((SECONDS - start)) s"
+grep -qE '^play +PASS' "$work/autopkgtest.log" || { tail -40 "$work/autopkgtest.log"; fail "the autopkgtest did not pass"; }
+echo "autopkgtest: play passed in $((SECONDS - start)) s"
 apt purge "$package"
 installed=no
 [ -z "$(left_over)" ] || fail "left after the autopkgtest's purge: $(left_over)"
