@@ -81,8 +81,8 @@ for built in "$work"/a/*.deb; do
         else
             dpkg-deb --raw-extract "$built" "$work/built" && dpkg-deb --raw-extract "$again" "$work/again"
             diff -r "$work/built" "$work/again" || true
-            diff <(cd "$work/built" && find . -printf '%M %u %g %T@ %p\n' | sort) \
-                <(cd "$work/again" && find . -printf '%M %u %g %T@ %p\n' | sort) || true
+            diff <(cd "$work/built" && find . -mindepth 1 -printf '%M %u %g %T@ %p\n' | sort) \
+                <(cd "$work/again" && find . -mindepth 1 -printf '%M %u %g %T@ %p\n' | sort) || true
         fi
         fail "$(basename "$built") is not reproducible"
     fi
