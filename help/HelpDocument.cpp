@@ -2,6 +2,9 @@
 #include "HelpDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +16,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include "SettledPdf.h"
 
 namespace flimm {
 
@@ -28,10 +33,22 @@ constexpr double kPictureDots = 300.0 / 96.0;
 
 const QString kFamily = QStringLiteral("DejaVu Sans");
 
-void requireFont(const QString& family) {
-    // A stand-in would change every line break; better no help than that.
-    if (QFontInfo(QFont(family)).family() != family)
-        throw std::runtime_error("font not installed: " + family.toStdString());
+// The text's faces: upright and bold, and for the body oblique too.
+void requireFont(const QString& family, bool oblique) {
+    auto has = [&family](int weight, bool slanted) {
+        for (const QString& style : QFontDatabase::styles(family))
+            if (QFontDatabase::weight(family, style) == weight &&
+                (QFontDatabase::font(family, style, 10).style() != QFont::StyleNormal) == slanted)
+                return true;
+        return false;
+    };
+    // A stand-in would change every line break, and so would a face Qt slants
+    // or thickens from another one: then the help would depend on the fonts
+    // a build machine happens to have. Better no help than that.
+    if (QFontInfo(QFont(family)).family() != family || !has(QFont::Normal, false) || !has(QFont::Bold, false) ||
+        (oblique && !has(QFont::Normal, true)))
+        throw std::runtime_error("font not installed: " + family.toStdString() +
+                                 (oblique ? " (upright, bold and oblique)" : " (upright and bold)"));
 }
 
 std::string text(const QString& s) { return s.toStdString(); }
@@ -39,8 +56,8 @@ std::string text(const QString& s) { return s.toStdString(); }
 }  // namespace
 
 HelpDocument::HelpDocument(const QString& html, PictureSource& pictures) {
-    requireFont(kFamily);
-    requireFont(QStringLiteral("DejaVu Sans Mono"));
+    requireFont(kFamily, true);
+    requireFont(QStringLiteral("DejaVu Sans Mono"), false);
     // Unhinted advances: the lines break the same on every device.
     document_.setUseDesignMetrics(true);
     QFont font(kFamily);
@@ -216,8 +233,11 @@ void HelpDocument::keepTogether() {
     }
 }
 
-void HelpDocument::writePdf(const QString& path, const QString& creator) const {
-    QPdfWriter writer(path);
+void HelpDocument::writePdf(const QString& path, const QString& creator,
+                            const std::optional<QDateTime>& created) const {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setTitle(title());
     writer.setCreator(creator);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -254,6 +274,11 @@ void HelpDocument::writePdf(const QString& path, const QString& creator) const {
                          QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages));
     }
     if (!painter.end()) throw std::runtime_error("cannot write " + text(path));
+
+    QFile file(path);
+    const QByteArray bytes = settledPdf(pdf.data(), created);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error("cannot write " + text(path));
 }
 
 }  // namespace flimm

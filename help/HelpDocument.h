@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QTextDocument>
+#include <optional>
 
 namespace flimm {
 
@@ -32,7 +34,8 @@ public:
 
     QString title() const;
     int pageCount() const;
-    void writePdf(const QString& path, const QString& creator) const;
+    // Dated `created` if given, else now; the same source gives the same bytes.
+    void writePdf(const QString& path, const QString& creator, const std::optional<QDateTime>& created) const;
 
 private:
     void loadPictures(PictureSource& pictures);

@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashSeed>
 #include <cstdio>
 #include <exception>
 
 #include "GamePictures.h"
 #include "HelpDocument.h"
+#include "SettledPdf.h"
 
 int main(int argc, char* argv[]) {
+    // Qt's PDF writer lays out its fonts in the order of a hash: with a seed
+    // of its own in every run, two builds would order them differently.
+    QHashSeed::setDeterministicGlobalSeed();
     // Lengths in the source and the views' fonts mean the same on any screen.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
@@ -30,7 +35,7 @@ int main(int argc, char* argv[]) {
         // Never leave a half-written document behind for the build to take as done.
         const QString partial = output + ".part";
         const QString creator = QStringLiteral("Flimmsrund 2.5, help_writer aus %1").arg(QFileInfo(source).fileName());
-        help.writePdf(partial, creator);
+        help.writePdf(partial, creator, flimm::sourceDateEpoch());
         QFile::remove(output);
         if (!QFile::rename(partial, output)) throw std::runtime_error("cannot write " + output.toStdString());
         std::printf("%s: %d pages\n", qPrintable(output), help.pageCount());

@@ -5,11 +5,11 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcanberra-dev libasound2-dev
-          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sound-theme-freedesktop
+          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra sound-theme-freedesktop
           xvfb xdotool x11-utils imagemagick python3 time clang-14 libclang-rt-14-dev
           desktop-file-utils appstream hicolor-icon-theme libglib2.0-bin mount
           poppler-utils qt6-wayland clang-format-14
-          build-essential debhelper dpkg-dev fakeroot lintian)
+          build-essential debhelper dpkg-dev fakeroot lintian autopkgtest locales xauth)
 
 ensure_packages() {
     local missing=()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package as a player gets it: built from the committed tree the way
-# a distribution builds it, clean for lintian, installed with apt, started from
-# its menu entry, then removed and purged without a trace, the player's files kept.
+# The Debian package as a distribution and a player get it: the source package
+# made from the committed tree's upstream tarball, built twice in different
+# surroundings to the same bytes, clean for lintian, installed with apt,
+# started from its menu entry, then removed and purged without a trace, the
+# player's files kept; and its as-installed test run as a distribution runs it.
 # Needs root (apt-get); a machine that already has the package is refused.
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 package=flimmsrund
-deb=${package}_2.5-1_amd64.deb
+version=2.5-1
+deb=${package}_${version}_amd64.deb
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "package test SKIPPED: it installs with apt-get and needs root"
@@ -29,20 +32,68 @@ finish() {
 trap finish EXIT
 chmod 755 "$work"  # apt reads the package as its own user
 
-[ -z "$(git -C "$top" status --porcelain)" ] || echo "note: uncommitted changes are not in the package (it is built from HEAD)"
-mkdir "$work/src"
-git -C "$top" archive HEAD | tar -x -C "$work/src"
-start=$SECONDS
-(cd "$work/src" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" \
-    nice -n 10 dpkg-buildpackage -b -us -uc) > "$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log"; fail "dpkg-buildpackage failed"; }
-echo "package built in $((SECONDS - start)) s"
-[ -f "$work/$deb" ] || fail "no $deb: $(ls "$work")"
+# build NAME DIRECTORY [dpkg-buildpackage options...], in the surroundings the caller sets.
+build() {
+    local name=$1 dir=$2 start=$SECONDS
+    shift 2
+    (cd "$dir" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" \
+        nice -n 10 /usr/bin/time -f '%U %S' -o "$work/$name.time" dpkg-buildpackage -us -uc "$@") \
+        > "$work/$name.log" 2>&1 || { tail -40 "$work/$name.log"; fail "dpkg-buildpackage failed ($name)"; }
+    # Processor time too: on a busy machine the time it took says little.
+    echo "$name built in $((SECONDS - start)) s ($(awk '{ printf "%d", $1 + $2 }' "$work/$name.time") s of processor time)"
+}
 
-# Every tag of severity error or warning fails, on the package and the upload alike.
-lintian "$work"/*.changes > "$work/lintian.txt" 2>&1 || true
+# The source package: the upstream tarball the script makes from HEAD, and debian/ beside it.
+[ -z "$(git -C "$top" status --porcelain)" ] || echo "note: uncommitted changes are not in the package (it is built from HEAD)"
+mkdir "$work/a"
+orig=$("$top/scripts/orig-tarball.sh" "$work/a" 2> /dev/null)
+[ "$orig" == "$work/a/${package}_${version%-*}.orig.tar.xz" ] || fail "the tarball script made $orig"
+cmp -s "$orig" "$("$top/scripts/orig-tarball.sh" "$work" 2> /dev/null)" ||
+    fail "the upstream tarball came out different the second time"
+tar -xf "$orig" -C "$work/a"
+tree="$work/a/$package-${version%-*}"
+[ -d "$tree" ] && [ ! -e "$tree/debian" ] || fail "the upstream tarball does not hold the tree without debian/"
+git -C "$top" archive HEAD debian | tar -x -C "$tree"
+(umask 022 && TZ=UTC LC_ALL=C.UTF-8 build "source and binary packages" "$tree")
+changes="$work/a/${package}_${version}_amd64.changes"
+[ -f "$work/a/$deb" ] && [ -f "$work/a/${package}_$version.dsc" ] && [ -f "$changes" ] || fail "not built: $(ls "$work/a")"
+
+# The same source package unpacked and built again later, in a deeper
+# directory, a day ahead (UTC+14), in German, with another umask, and without
+# its tests, which must leave the packages as they are.
+mkdir -p "$work/b/deeper/place" "$work/locale"
+localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" || fail "no German locale to build in"
+(
+    umask 002
+    export TZ=Pacific/Kiritimati LOCPATH="$work/locale" DEB_BUILD_OPTIONS=nocheck
+    export LC_ALL=de_DE.UTF-8 2> /dev/null  # bash itself cannot see the locale: its programs can
+    dpkg-source --extract "$work/a/${package}_$version.dsc" "$work/b/deeper/place/tree" > "$work/extract.log" 2>&1 ||
+        { cat "$work/extract.log"; fail "dpkg-source cannot unpack the source package"; }
+    build "binary packages again" "$work/b/deeper/place/tree" -b
+)
+for built in "$work"/a/*.deb; do
+    again="$work/b/deeper/place/$(basename "$built")"
+    if ! cmp -s "$built" "$again"; then
+        # diffoscope, where it is installed, names what differs; else the files that do.
+        if command -v diffoscope > /dev/null; then
+            diffoscope --text "$work/diffoscope.txt" "$built" "$again" > /dev/null 2>&1 || true
+            head -60 "$work/diffoscope.txt"
+        else
+            dpkg-deb --raw-extract "$built" "$work/built" && dpkg-deb --raw-extract "$again" "$work/again"
+            diff -r "$work/built" "$work/again" || true
+            diff <(cd "$work/built" && find . -mindepth 1 -printf '%M %u %g %T@ %p\n' | sort) \
+                <(cd "$work/again" && find . -mindepth 1 -printf '%M %u %g %T@ %p\n' | sort) || true
+        fi
+        fail "$(basename "$built") is not reproducible"
+    fi
+done
+echo "reproducible: $(cd "$work/a" && ls ./*.deb | xargs -n1 basename | paste -sd' ') the same byte for byte"
+
+# Every tag of severity error or warning fails, on the source package, the binary packages and the upload alike.
+lintian "$changes" > "$work/lintian.txt" 2>&1 || true
 grep -v 'running with root privileges' "$work/lintian.txt" || echo "lintian: no error, no warning"
 ! grep -q '^[EW]:' "$work/lintian.txt" || fail "lintian reports errors or warnings"
+grep -q " ${package}_$version.dsc$" "$changes" || fail "the upload holds no source package for lintian"
 
 # apt ARGS...: quiet, its output shown only when it fails.
 apt() {
@@ -50,7 +101,7 @@ apt() {
         { cat "$work/apt.log"; fail "apt-get $* failed"; }
 }
 installed=yes
-apt install "./$deb"
+apt install "./a/$deb"
 dpkg -L "$package" | sort > "$work/files"
 
 # What a player, a desktop and a software centre look for.
@@ -117,11 +168,21 @@ apt remove "$package"
 [ -z "$(left_over)" ] || fail "left after apt-get remove: $(left_over)"
 snapshot | diff "$work/home.before" - || fail "apt-get remove changed the player's files"
 # A package with nothing to keep is gone after remove: purge it as installed.
-apt install "./$deb"
+apt install "./a/$deb"
 apt purge "$package"
 installed=no
 [ -z "$(left_over)" ] || fail "left after apt-get purge: $(left_over)"
 [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || echo un) == un* ]] ||
     fail "dpkg still knows $package after the purge"
 snapshot | diff "$work/home.before" - || fail "apt-get purge changed the player's files"
+
+# The as-installed test, run as a distribution runs it against the built packages.
+installed=yes
+start=$SECONDS
+autopkgtest "$changes" -- null > "$work/autopkgtest.log" 2>&1 || { tail -40 "$work/autopkgtest.log"; fail "the autopkgtest failed"; }
+grep -qE '^play +PASS' "$work/autopkgtest.log" || { tail -40 "$work/autopkgtest.log"; fail "the autopkgtest did not pass"; }
+echo "autopkgtest: play passed in $((SECONDS - start)) s"
+apt purge "$package"
+installed=no
+[ -z "$(left_over)" ] || fail "left after the autopkgtest's purge: $(left_over)"
 echo "1 passed, 0 failed"
