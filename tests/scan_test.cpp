@@ -452,7 +452,9 @@ TEST_F(ScanTest, ABallRestingInAZoneScoresOnEveryCall) {
     });
     ASSERT_TRUE(runUntil([&] { return game().TimerAbprallAbKeis1.Enabled(); }, 20));
     ASSERT_TRUE(runUntil([&] { return !game().TimerAbprallAbKeis1.Enabled(); }, 300));
-    EXPECT_EQ(score(), 20 * 50);  // every 10 ms until the throw 200 ms after the first contact
+    // Every 10 ms from the first contact to the throw 200 ms later, both
+    // included: the scan, running since the serve, comes before the throw.
+    EXPECT_EQ(score(), 1050);
     EXPECT_EQ(ball().Top, 360 + 480);
 }
 

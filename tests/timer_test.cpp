@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "LoopOrder.h"
 #include "controls/MachPause.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
@@ -67,13 +69,40 @@ TEST(Timer, ATickDuringANestedWaitReentersItsHandler) {
     EXPECT_EQ(calls, 3);  // at 10 (waits), 20 and 30 inside it
 }
 
-TEST(Timer, DueItemsFireInTimeOrderTiesByCreation) {
+// The same cases run on Qt's loop in the Qt layer's tests, with the same answers.
+TEST(Timer, TimersDueTogetherFireInTheOrderTheyWereStartedAsInQt) {
     SimEventLoop loop;
-    std::vector<char> order;
-    Timer b(loop, 20, true, [&] { order.push_back('b'); });
-    Timer a(loop, 10, true, [&] { order.push_back('a'); });
-    loop.advance(20);
-    EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'a'}));
+    const loop_order::RunUntil runUntil = [&](const std::function<bool()>& done) {
+        ASSERT_TRUE(loop.runUntil(done, 1000));
+    };
+    EXPECT_EQ(loop_order::aTimerStartedBeforeAPauseFiresInsideIt(loop, runUntil),
+              (loop_order::Order{"fall", "pause over"}));
+    EXPECT_EQ(loop_order::theTimerStartedFirstFiresFirst(loop, runUntil),
+              (loop_order::Order{"quick", "quick", "slow"}));
+}
+
+// One pass of the loop fires everything due when it began before a waiting
+// handler looks again, as one pass of Qt's does: what is started just after a
+// pause, for the same moment, runs inside it.
+TEST(Timer, WhatFallsDueWithAPausesEndRunsInsideThePause) {
+    SimEventLoop loop;
+    std::vector<std::string> order;
+    MachPause pause(loop);
+    Timer late(loop, 20, false, [&] {
+        order.push_back("late");
+        late.setEnabled(false);
+    });
+    Timer start(loop, 5, true, [&] {
+        start.setEnabled(false);
+        loop.post([&] {  // runs as the pause begins
+            late.setEnabled(true);
+            loop.post(20, [&] { order.push_back("posted"); });
+        });
+        pause.Pause(20);
+        order.push_back("pause over");
+    });
+    loop.advance(100);
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "posted", "pause over"}));
 }
 
 TEST(Timer, AFailingHandlerIsReportedAndTheLoopGoesOn) {

@@ -14,6 +14,7 @@ public:
     void start(int intervalMs) override {
         loop_.timers_[slot_].interval = intervalMs;
         loop_.timerDue_[slot_] = loop_.now_ + intervalMs;
+        loop_.timerArmed_[slot_] = loop_.armings_++;
     }
     void stop() override { loop_.timerDue_[slot_] = SimEventLoop::kNever; }
 
@@ -24,10 +25,10 @@ private:
 
 namespace {
 
-// Orders the heap of posted items: the earliest, then the oldest, on top.
+// Orders the heap of posted items: the earliest, then the first posted, on top.
 template <typename P>
 bool later(const P& a, const P& b) {
-    return a.due != b.due ? a.due > b.due : a.id > b.id;
+    return a.due != b.due ? a.due > b.due : a.armed > b.armed;
 }
 
 }  // namespace
@@ -35,29 +36,33 @@ bool later(const P& a, const P& b) {
 std::unique_ptr<TimerBackend> SimEventLoop::createTimer(std::function<void()> onTick) {
     timers_.push_back({nextId_++, 0, std::move(onTick)});
     timerDue_.push_back(kNever);
+    timerArmed_.push_back(0);
     return std::make_unique<SimTimerBackend>(*this, timers_.size() - 1);
 }
 
 std::uint64_t SimEventLoop::post(std::int64_t delayMs, std::function<void()> fn) {
     auto id = nextId_++;
-    posted_.push_back({now_ + delayMs, id, std::move(fn)});
+    posted_.push_back({now_ + delayMs, id, armings_++, std::move(fn)});
     std::push_heap(posted_.begin(), posted_.end(), later<Posted>);
     return id;
 }
 
-std::int64_t SimEventLoop::earliest(std::size_t& timer) const {
+std::int64_t SimEventLoop::earliest(std::size_t& timer, std::uint64_t& armed) const {
     auto best = kNever;
+    armed = 0;
     timer = timerDue_.size();
-    // Ties go to the lower slot, which is the older timer.
+    // Of those due at once, the one (re)started first.
     for (std::size_t i = 0; i < timerDue_.size(); ++i)
-        if (timerDue_[i] < best) {
+        if (timerDue_[i] < best || (timerDue_[i] == best && best != kNever && timerArmed_[i] < armed)) {
             best = timerDue_[i];
+            armed = timerArmed_[i];
             timer = i;
         }
     if (!posted_.empty()) {
         const auto& first = posted_.front();
-        if (first.due < best || (first.due == best && timer < timers_.size() && first.id < timers_[timer].id)) {
+        if (first.due < best || (first.due == best && first.armed < armed)) {
             best = first.due;
+            armed = first.armed;
             timer = timerDue_.size();
         }
     }
@@ -66,22 +71,25 @@ std::int64_t SimEventLoop::earliest(std::size_t& timer) const {
 
 std::int64_t SimEventLoop::nextDue() const {
     std::size_t timer;
-    return earliest(timer);
+    std::uint64_t armed;
+    return earliest(timer, armed);
 }
 
-bool SimEventLoop::fireNext(std::int64_t until) {
+bool SimEventLoop::fireNext(std::int64_t until, std::uint64_t armedBefore, std::uint64_t* passBegins) {
     // The test gets control as soon as its condition holds, before the clock moves on.
     if (onProgramThread() && until_ && until_()) handToTest();
     std::size_t timer;
-    auto due = earliest(timer);
-    // On the program's thread the test's limit is a wall: hand over there.
-    while (onProgramThread() && due > limit_ && limit_ <= until) {
+    std::uint64_t armed;
+    auto due = earliest(timer, armed);
+    // On the program's thread the test's limit is a wall: hand over before the clock passes it.
+    while (onProgramThread() && due > limit_ && due <= until) {
         now_ = std::max(now_, limit_);
         handToTest();
-        due = earliest(timer);
+        due = earliest(timer, armed);
     }
-    if (due == kNever || due > until) return false;  // kNever: nothing can ever fire
+    if (due == kNever || due > until || armed >= armedBefore) return false;  // kNever: nothing can ever fire
     if (due > now_) now_ = due;
+    if (passBegins) *passBegins = armings_;
 
     firing_.push_back(0);
     struct Pop {
@@ -103,16 +111,22 @@ bool SimEventLoop::fireNext(std::int64_t until) {
     return true;
 }
 
+// Both are one pass of Qt's loop: what was due when it began fires, each item
+// once, before the caller looks again, so a handler that waits sees the rest of
+// the pass inside its wait. What a pass arms or posts waits for the next.
 void SimEventLoop::processPending() {
-    // Only what is due now; a handler that re-arms for now + interval waits.
-    auto start = now_;
-    while (fireNext(start)) {
+    const auto armedBefore = armings_;
+    while (fireNext(now_, armedBefore)) {
     }
 }
 
 void SimEventLoop::waitForEvent() {
-    if (!fireNext(std::numeric_limits<std::int64_t>::max()))
+    // The pass begins when the wait ends: what arrived meanwhile belongs to it.
+    std::uint64_t armedBefore = 0;
+    if (!fireNext(std::numeric_limits<std::int64_t>::max(), kNoItem, &armedBefore))
         throw SimStuck{"waiting for an event, but nothing can ever fire"};
+    while (fireNext(now_, armedBefore)) {
+    }
 }
 
 void SimEventLoop::advance(std::int64_t ms) {

@@ -24,7 +24,9 @@ struct SimStuck {
 };
 
 // Deterministic event loop: the clock moves only when every handler waits.
-// Due items fire in due-time order, ties by creation order.
+// Due items fire in due-time order, ties in the order they were (re)started or
+// posted, as in Qt's loop, where a timer started later is due later and a
+// periodic one keeps the place its start gave it.
 //
 // A whole program runs on a thread of its own (startProgram) that takes
 // turns with the test: runUntil hands over and gets control back as soon as
@@ -84,25 +86,30 @@ private:
     struct Posted {
         std::int64_t due = 0;
         std::uint64_t id = 0;
+        std::uint64_t armed = 0;
         std::function<void()> fn;
     };
-    // Fires the earliest item if it is due by `until`; false if none is.
-    bool fireNext(std::int64_t until);
+    // Fires the earliest item if it is due by `until` and was armed before
+    // `armedBefore`; false if none is. `passBegins` gets what was armed when it fired.
+    bool fireNext(std::int64_t until, std::uint64_t armedBefore = kNoItem, std::uint64_t* passBegins = nullptr);
     // When the earliest item is due; `timer` gets its slot, or the number of
-    // slots when it is the first posted item.
-    std::int64_t earliest(std::size_t& timer) const;
+    // slots when it is the first posted item; `armed` its place among ties.
+    std::int64_t earliest(std::size_t& timer, std::uint64_t& armed) const;
     bool onProgramThread() const { return program_.joinable() && std::this_thread::get_id() == program_.get_id(); }
     void handToTest();
     void handToProgram();
 
     std::int64_t now_ = 0;
     std::uint64_t nextId_ = 0;
+    // Counts starts and posts: the tie-breaker among items due at once.
+    std::uint64_t armings_ = 0;
     // Timers in creation order, their due times apart (kNever when stopped)
     // so that finding the next one reads one small array. A deque: a tick
     // may create a timer while its own slot's function runs.
     std::deque<TimerSlot> timers_;
     std::vector<std::int64_t> timerDue_;
-    std::vector<Posted> posted_;         // a heap: the earliest, then the oldest, on top
+    std::vector<std::uint64_t> timerArmed_;
+    std::vector<Posted> posted_;         // a heap: the earliest, then the first posted, on top
     std::vector<std::uint64_t> firing_;  // nested handlers, innermost last
     bool ending_ = false;
 

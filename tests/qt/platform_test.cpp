@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "LoopOrder.h"
 #include "platform/Timer.h"
 #include "qt/Art.h"
 #include "qt/QtDesktop.h"
@@ -178,6 +179,19 @@ TEST(QtTimer, ATickDuringANestedWaitReentersItsHandler) {
         EXPECT_GE(callsAfterWait, 4) << "ticks go on inside the wait";
         EXPECT_GE(calls, callsAfterWait + 3) << "and after it";
     }
+}
+
+// The same cases run on the virtual loop in the game's tests, with the same answers.
+TEST(QtTimer, TimersDueTogetherFireInTheOrderTheyWereStarted) {
+    QtEventLoop loop;
+    const loop_order::RunUntil runUntil = [&](const std::function<bool()>& done) {
+        runFor(loop, 2000, done);
+        ASSERT_TRUE(done());
+    };
+    EXPECT_EQ(loop_order::aTimerStartedBeforeAPauseFiresInsideIt(loop, runUntil),
+              (loop_order::Order{"fall", "pause over"}));
+    EXPECT_EQ(loop_order::theTimerStartedFirstFiresFirst(loop, runUntil),
+              (loop_order::Order{"quick", "quick", "slow"}));
 }
 
 TEST(QtTimer, AHandlerMayDestroyItsOwnTimerEvenWhileNested) {
