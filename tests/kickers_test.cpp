@@ -73,17 +73,17 @@ TEST_F(KickerTest, TheBalloonPaysOnceWhenItStandsUpAgain) {
     EXPECT_EQ(score(), 0);
 
     auto& b = scene().Ballon;
-    MainForm::copyPicture(b, scene().Ballon40Rechts);
     b.Left = 180;
     b.Top = 350;
-    ball().Visible = false;
-    game().BallonGetroffen = true;
+    placeTestPoint(230, 400);  // its right half, while the ball falls
+    game().TimerAbprallerTimer();
+    ASSERT_EQ(b.art, "Ballon40Rechts");
+    ASSERT_FALSE(ball().Visible);
     game().TimerBallonTimer();
     EXPECT_EQ(score(), 80);
     EXPECT_TRUE(ball().Visible);
-    EXPECT_FALSE(game().BallonGetroffen);
     EXPECT_EQ(b.art, "BallonNormal");
-    EXPECT_EQ((Rect{b.Left, b.Top, b.Width, b.Height}), (Rect{180, 350, 74, 99}));
+    EXPECT_EQ((Rect{b.Left, b.Top, b.Width, b.Height}), (Rect{180, 360, 74, 99}));
     game().TimerBallonTimer();
     EXPECT_EQ(score(), 80);
 }
