@@ -20,18 +20,18 @@ TEST_F(ReboundTest, TheReboundUpwardLiftsFrom620InSixTicksAndHandsOverToTheFall)
     for (int i = 0; i < 6; ++i) {
         game().TimerAbprallAufTimer();
         tops.push_back(ball().Top);
-        EXPECT_TRUE(game().TimerAbprallAuf.Enabled());
-        EXPECT_FALSE(game().TimerKugelAb.Enabled());
     }
     EXPECT_EQ(tops, (std::vector<int>{470, 320, 290, 260, 230, 200}));
-    game().DriftRechts = game().DriftLinks = true;
-    ball().Left = 700;  // the end neither drifts nor clamps
+    // Above 220 it ends where it is, without a drift, and the fall takes over.
+    game().DriftLinks = true;
+    ball().Left = 300;
     game().TimerAbprallAufTimer();
-    EXPECT_EQ(ball().Top, 200);
-    EXPECT_EQ(ball().Left, 700);
-    EXPECT_FALSE(game().TimerAbprallAuf.Enabled());
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().DriftRechts || game().DriftLinks);
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{300, 200}));
+    EXPECT_EQ(firstMove(), (Move{50, 0, 21}));
+    // Its drift is over: the left slope, which kicks against no drift, kicks.
+    placeTestPoint(140, 660);
+    scan();
+    EXPECT_TRUE(scene().WinkellinksuntenSchuss.Visible);
 }
 
 TEST_F(ReboundTest, TheReboundUpwardLiftsFiveHeightsWhileItStaysAtOrBelow220) {
