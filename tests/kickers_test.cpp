@@ -69,23 +69,31 @@ TEST_F(KickerTest, TheMiddleDeflectorsHalveTheDropThatWouldReachThePaddle) {
 }
 
 TEST_F(KickerTest, TheBalloonPaysOnceWhenItStandsUpAgain) {
-    game().TimerBallonTimer();
-    EXPECT_EQ(score(), 0);
+    struct Case {
+        int centreX;  // the ball's, on either half while it falls
+        const char* leaning;
+        Rect upright;
+    } cases[] = {{200, "Ballon40Links", {260, 360, 74, 99}}, {230, "Ballon40Rechts", {180, 360, 74, 99}}};
+    for (const auto& c : cases) {
+        game().Punktestand = 0;
+        game().TimerBallonTimer();
+        EXPECT_EQ(score(), 0) << c.centreX;
 
-    auto& b = scene().Ballon;
-    MainForm::copyPicture(b, scene().Ballon40Rechts);
-    b.Left = 180;
-    b.Top = 350;
-    ball().Visible = false;
-    game().BallonGetroffen = true;
-    game().TimerBallonTimer();
-    EXPECT_EQ(score(), 80);
-    EXPECT_TRUE(ball().Visible);
-    EXPECT_FALSE(game().BallonGetroffen);
-    EXPECT_EQ(b.art, "BallonNormal");
-    EXPECT_EQ((Rect{b.Left, b.Top, b.Width, b.Height}), (Rect{180, 350, 74, 99}));
-    game().TimerBallonTimer();
-    EXPECT_EQ(score(), 80);
+        auto& b = scene().Ballon;
+        b.Left = 180;
+        b.Top = 350;
+        placeTestPoint(c.centreX, 400);
+        game().TimerAbprallerTimer();
+        ASSERT_EQ(b.art, c.leaning);
+        ASSERT_FALSE(ball().Visible);
+        game().TimerBallonTimer();
+        EXPECT_EQ(score(), 80) << c.centreX;
+        EXPECT_TRUE(ball().Visible) << c.centreX;
+        EXPECT_EQ(b.art, "BallonNormal") << c.centreX;
+        EXPECT_EQ((Rect{b.Left, b.Top, b.Width, b.Height}), c.upright) << c.centreX;
+        game().TimerBallonTimer();
+        EXPECT_EQ(score(), 80) << c.centreX;
+    }
 }
 
 TEST_F(KickerTest, TheMirrorWalksBetweenItsEndsAndTheSignFollows) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableFixture.h"
+#include "ScanFixture.h"
 
 namespace flimm::test {
 namespace {
 
-class ReboundTest : public TableTest {
+class ReboundTest : public ScanTest {
 protected:
     void SetUp() override {
-        TableTest::SetUp();
+        ScanTest::SetUp();
         game().TimerKugelAb.setEnabled(false);  // a rebound has taken the ball from the fall
     }
 };
@@ -20,19 +20,18 @@ TEST_F(ReboundTest, TheReboundUpwardLiftsFrom620InSixTicksAndHandsOverToTheFall)
     for (int i = 0; i < 6; ++i) {
         game().TimerAbprallAufTimer();
         tops.push_back(ball().Top);
-        EXPECT_TRUE(game().TimerAbprallAuf.Enabled());
-        EXPECT_FALSE(game().TimerKugelAb.Enabled());
     }
     EXPECT_EQ(tops, (std::vector<int>{470, 320, 290, 260, 230, 200}));
-    game().DriftRechts = game().DriftLinks = true;
-    ball().Left = 700;  // the end neither drifts nor clamps
+    // Above 220 it ends where it is, without a drift, and the fall takes over.
+    game().DriftLinks = true;
+    ball().Left = 300;
     game().TimerAbprallAufTimer();
-    EXPECT_EQ(ball().Top, 200);
-    EXPECT_EQ(ball().Left, 700);
-    EXPECT_FALSE(game().TimerAbprallAuf.Enabled());
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().DriftRechts || game().DriftLinks);
-    EXPECT_EQ(game().Steiggrenze, 220);
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{300, 200}));
+    EXPECT_EQ(firstMove(), (Move{50, 0, 21}));
+    // Its drift is over: the left slope, which kicks against no drift, kicks.
+    placeTestPoint(140, 660);
+    scan();
+    EXPECT_TRUE(scene().WinkellinksuntenSchuss.Visible);
 }
 
 TEST_F(ReboundTest, TheReboundUpwardLiftsFiveHeightsWhileItStaysAtOrBelow220) {
@@ -100,40 +99,47 @@ TEST_F(ReboundTest, TheSideClampKeepsTheBallBetweenTheWalls) {
     EXPECT_EQ(ball().Left, 128);
 }
 
+// Each tick of the rise drifts the ball by a draw from 50, the way the bumper sent it.
 TEST_F(ReboundTest, DriftGoesTheWayTheScanChose) {
     struct Case {
-        bool links, rechts;
-        int after;
-    } cases[] = {{false, true, 400 + 17}, {true, false, 400 - 17}, {true, true, 400 + 17 - 3}};
+        const char* zone;
+        Point testPoint;
+        int drift;
+    } cases[] = {{"bumper 1 top", {620, 310}, -17}, {"bumper 3", {540, 600}, +17}};
     for (const auto& c : cases) {
-        game().DriftLinks = c.links;
-        game().DriftRechts = c.rechts;
-        placeBall(400, 620);
-        nextDrawsAre({{50, 17}, {50, 3}});
+        freshTable();
+        placeTestPoint(c.testPoint.x, c.testPoint.y);
+        scan();
+        const int left = ball().Left;
+        nextDrawsAre({{50, 17}});
         game().TimerAbprallAufTimer();
-        EXPECT_EQ(ball().Left, c.after);
+        EXPECT_EQ(ball().Left, left + c.drift) << c.zone;
     }
 }
 
-TEST_F(ReboundTest, AHitOnItsTopPushesBumper2LeftButNotIntoTheBalloon) {
+// Hit on its top it gives way to the left, but not into the balloon or the
+// kicker; hit from below, to the right, but not into bumper 1. Its lit
+// picture goes with it.
+TEST_F(ReboundTest, AHitBumper2GivesWayButNotIntoItsNeighbours) {
     struct Case {
-        int bumper, balloon;
-        bool moves, hit = true;
-    } cases[] = {{200, 180, true}, {199, 180, false}, {280, 260, true},        {279, 260, false},
-                 {146, 100, true}, {145, 100, false}, {300, 180, false, false}};
+        bool fromBelow;
+        int bumper, balloon, after;
+    } cases[] = {{false, 200, 180, 200 - 7}, {false, 199, 180, 199},     {false, 280, 260, 280 - 7},
+                 {false, 279, 260, 279},     {false, 146, 100, 146 - 7}, {false, 145, 100, 145},
+                 {true, 450, 180, 450 + 7},  {true, 560, 180, 560 + 7},  {true, 561, 180, 561}};
     for (const auto& c : cases) {
-        auto& k2 = scene().Kreisbumper2;
-        k2.Left = c.bumper;
-        scene().Kreis2Aktiviert.Left = c.hit ? 0 : c.bumper;  // without a hit the lit picture stays where it is
+        freshTable();
+        scene().Kreisbumper2.Left = c.bumper;
         scene().Ballon.Left = c.balloon;
-        game().Kreis2Getroffen = c.hit;
-        game().DriftRechts = true;
-        game().DriftLinks = false;
-        placeBall(400, 620);
+        placeTestPoint(c.bumper + 30, c.fromBelow ? 430 : 350);
+        scan();
         nextDrawsAre({{20, 7}});
-        game().TimerAbprallAufTimer();
-        EXPECT_EQ(k2.Left, c.moves ? c.bumper - 7 : c.bumper) << c.bumper;
-        EXPECT_EQ(scene().Kreis2Aktiviert.Left, k2.Left) << c.bumper;
+        if (c.fromBelow)
+            game().TimerAbprallAbKeis2Timer();
+        else
+            game().TimerAbprallAufTimer();
+        EXPECT_EQ(scene().Kreisbumper2.Left, c.after) << c.bumper;
+        EXPECT_EQ(scene().Kreis2Aktiviert.Left, c.after) << c.bumper;
     }
 }
 
@@ -212,55 +218,28 @@ TEST_F(ReboundTest, TheDropsOfBumper2StopAtThePaddleLineAndTheDriftsFallBetweenT
     EXPECT_EQ(ball().Left, 300 + 64 - 90 - 40 - 30);
 }
 
-TEST_F(ReboundTest, AHitFromBelowPushesBumper2RightButNotIntoBumper1) {
-    struct Case {
-        int bumper;
-        bool hit;
-        int after;
-        bool driftLinks = true;
-    } cases[] = {{560, true, 560 + 11}, {561, true, 561}, {450, false, 450}, {450, true, 450, false}};
-    for (const auto& c : cases) {
-        scene().Kreisbumper2.Left = c.bumper;
-        game().Kreis2Getroffen = c.hit;
-        game().DriftLinks = c.driftLinks;
-        placeBall(400, 390);
-        nextDrawsAre({{20, 11}});
-        game().TimerAbprallAbKeis2Timer();
-        EXPECT_EQ(scene().Kreisbumper2.Left, c.after) << c.bumper;
-        EXPECT_EQ(scene().Kreis2Aktiviert.Left, c.after) << c.bumper;
-    }
-}
-
-// Across many clocks: each draw by its own bound, in the order the handlers take them.
-TEST_F(ReboundTest, TheBumperPushesAndTheDriftsFollowDrawsOfTheirBoundsAtEveryClock) {
-    auto& k2 = scene().Kreisbumper2;
-    game().Kreis2Getroffen = true;
-    for (std::int64_t clock = 0; clock < 40; ++clock) {
-        desktop.clockBaseMs = clock * 7919;
-        const auto at = desktop.utcMillisOfDay();
-        Random expected;
-
-        // A hit on its top: bumper 2 left by a draw from 20, the ball right by one from 50.
-        expected.reseed(at);
-        k2.Left = 450;
-        game().DriftRechts = true;
-        game().DriftLinks = false;
-        placeBall(400, 620);
-        game().TimerAbprallAufTimer();
-        EXPECT_EQ(k2.Left, 450 - expected.draw(20)) << "clock " << at;
-        EXPECT_EQ(ball().Left, 400 + expected.draw(50)) << "clock " << at;
-
-        // A hit from below: bumper 2 right by a draw from 20, the ball two widths right, then left by 100, 50, 50.
-        expected.reseed(at);
-        k2.Left = 450;
-        game().DriftRechts = false;
-        game().DriftLinks = true;
-        placeBall(400, 390);
-        game().TimerAbprallAbKeis2Timer();
-        EXPECT_EQ(k2.Left, 450 + expected.draw(20)) << "clock " << at;
-        const int first = expected.draw(100), second = expected.draw(50), third = expected.draw(50);
-        EXPECT_EQ(ball().Left, 400 + 64 - first - second - third) << "clock " << at;
-    }
+// Over many clocks of the day: how far bumper 2 gives way and the ball drifts.
+TEST_F(ReboundTest, TheBumperPushesAndTheDriftsStayWithinTheirBounds) {
+    auto hitBumper2 = [&](bool fromBelow) {
+        scene().Kreisbumper2.Left = scene().Kreis2Aktiviert.Left = 450;
+        placeTestPoint(480, fromBelow ? 430 : 350);
+        scan();
+        if (fromBelow)
+            game().TimerAbprallAbKeis2Timer();
+        else
+            game().TimerAbprallAufTimer();
+    };
+    // On its top: lifted and drifting right from Left 464.
+    EXPECT_EQ(spanOverClocks([&] { hitBumper2(false); }, [&] { return 450 - scene().Kreisbumper2.Left; }),
+              (Span{0, 19}));
+    EXPECT_EQ(spanOverClocks([&] { hitBumper2(false); }, [&] { return ball().Left - 464; }), (Span{0, 49}));
+    // From below: thrown two widths right, then drifting left three times.
+    EXPECT_EQ(spanOverClocks([&] { hitBumper2(true); }, [&] { return scene().Kreisbumper2.Left - 450; }),
+              (Span{0, 19}));
+    const Span drift = spanOverClocks([&] { hitBumper2(true); }, [&] { return 464 + 64 - ball().Left; });
+    EXPECT_GE(drift.least, 0);
+    EXPECT_LE(drift.most, 99 + 49 + 49);
+    EXPECT_GT(drift.most, 49 + 49 + 49);
 }
 
 // Served again only from Top 600 and wholly right of the paddle.

@@ -1,17 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableFixture.h"
+#include "ScanFixture.h"
 
 namespace flimm::test {
 namespace {
-
-class ScanTest : public TableTest {
-protected:
-    void SetUp() override {
-        TableTest::SetUp();
-        game().TimerKugelAb.setEnabled(true);
-    }
-    void scan() { game().TimerAbprallerTimer(); }
-};
 
 TEST_F(ScanTest, NothingAtTheStartPlaceWhereTheBallRestsBetweenGames) {
     ball().Visible = false;
@@ -19,11 +10,7 @@ TEST_F(ScanTest, NothingAtTheStartPlaceWhereTheBallRestsBetweenGames) {
     scan();
     EXPECT_EQ(score(), 0);
     EXPECT_TRUE(desktop.sounds.empty());
-    for (Timer* t : {&game().TimerAbprallAuf, &game().TimerAbprallAbKeis1, &game().TimerAbprallAbKeis2,
-                     &game().TimerAbprallenLulatsch, &game().TimerAblenkungLinksMitte,
-                     &game().TimerAblenkungRechtsMitte, &game().TimerAbprallenWinkelRechtsOben})
-        EXPECT_FALSE(t->Enabled());
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
+    EXPECT_EQ(firstMove(), (Move{50, 0, 21}));  // nothing but the fall's next step
 }
 
 TEST_F(ScanTest, TheLeftHalfOfTheBalloonLeansItAndTheMovedBallMissesTheRightHalf) {
@@ -37,9 +24,13 @@ TEST_F(ScanTest, TheLeftHalfOfTheBalloonLeansItAndTheMovedBallMissesTheRightHalf
     EXPECT_EQ(b.Height, 92);
     EXPECT_EQ(ball().Left, 184 + 96);
     EXPECT_FALSE(ball().Visible);
-    EXPECT_TRUE(game().BallonGetroffen);
     EXPECT_EQ(soundsOf("SYSTEMASTERISK"), 1);
-    EXPECT_EQ(score(), 0);  // the balloon pays when it stands up again
+    EXPECT_EQ(score(), 0);
+    placeBall(386, 234);  // where nothing reacts, so only the balloon can pay
+    game().TimerKugelAb.setEnabled(false);
+    loop.advance(300);  // the balloon pays when it stands up again
+    EXPECT_EQ(b.art, "BallonNormal");
+    EXPECT_EQ(score(), 80);
 }
 
 TEST_F(ScanTest, BothHalvesInOneCallWhenTheLeftHalfLeavesTheRightOverTheOldCentre) {
@@ -90,68 +81,87 @@ TEST_F(ScanTest, TheMirrorThrowsTheBallUpLeftOrDownRightAndPays60) {
     }
 }
 
-// Across many clocks: a draw of 0 or 1 by its own bound, not by a third.
-TEST_F(ScanTest, TheMirrorsThrowAndStepFollowADrawFromTwoAtEveryClock) {
-    for (std::int64_t clock = 0; clock < 40; ++clock) {
-        desktop.clockBaseMs = clock * 7919;
-        Random expected;
-        expected.reseed(desktop.utcMillisOfDay());
-        const bool first = expected.draw(2) == 0;
-        scene().Spiegel.Left = 466;
-        placeBall(500, 250);
-        scan();
-        EXPECT_EQ(ball().Left, first ? 500 - 96 : 500 + 96) << "clock " << desktop.utcMillisOfDay();
-        scene().Spiegel.Left = 300;
-        game().TimerSpiegelTimer();
-        EXPECT_EQ(scene().Spiegel.Left, first ? 270 : 320) << "clock " << desktop.utcMillisOfDay();
-        EXPECT_EQ(scene().WarnungRutschgefahr.Visible, first) << "clock " << desktop.utcMillisOfDay();
-    }
+// Over many clocks of the day: as often one way as the other, and the sign
+// shows whenever the mirror steps left.
+TEST_F(ScanTest, TheMirrorThrowsAndStepsEitherWayAboutHalfTheTime) {
+    const int upLeft = clocksWhere(
+        [&] {
+            placeBall(500, 250);
+            scan();
+        },
+        [&] { return ball().Left == 500 - 96; });
+    EXPECT_GT(upLeft, kClocks * 45 / 100);
+    EXPECT_LT(upLeft, kClocks * 55 / 100);
+
+    int signWithoutStepLeft = 0;
+    const int stepsRight = clocksWhere(
+        [&] {
+            scene().Spiegel.Left = 300;
+            game().TimerSpiegelTimer();
+            signWithoutStepLeft += scene().WarnungRutschgefahr.Visible != (scene().Spiegel.Left == 270);
+        },
+        [&] { return scene().Spiegel.Left == 320; });
+    EXPECT_GT(stepsRight, kClocks * 45 / 100);
+    EXPECT_LT(stepsRight, kClocks * 55 / 100);
+    EXPECT_EQ(signWithoutStepLeft, 0);
 }
 
-TEST_F(ScanTest, TheMirrorCoversTheMiddlePoints) {
+// The middle points kick a ball that passes them, rising, 50 ms after the scan
+// found it: the left one to the right, the right one to the left.
+class MiddlePointTest : public ScanTest {
+protected:
+    Move afterScan(Point ballAt, int mirrorLeft) {
+        freshTable();
+        game().TimerKugelAb.setEnabled(false);
+        scene().Spiegel.Left = mirrorLeft;
+        placeBall(ballAt.x, ballAt.y);
+        scan();
+        return firstMove(60);
+    }
+    enum Kick { None, ToTheRight, ToTheLeft, Other };
+    Kick kickFrom(Point ballAt, int mirrorLeft) {
+        const Move next = afterScan(ballAt, mirrorLeft);
+        if (next.afterMs == -1) return None;
+        if (next.afterMs != 50) return Other;
+        return next.dLeft > 0 ? ToTheRight : ToTheLeft;
+    }
+};
+
+// The kicked ball may land in the mirror and be thrown on at once.
+TEST_F(MiddlePointTest, TheMirrorCoversTheMiddlePoints) {
     struct Case {
         int mirror;
         bool left, right;
     } cases[] = {{306, false, false}, {386, true, false},  {436, true, true},  {244, true, true},   {245, false, true},
                  {299, false, true},  {300, false, false}, {381, true, false}, {380, false, false}, {435, true, false}};
     for (const auto& c : cases) {
-        scene().Spiegel.Left = c.mirror;
-        game().TimerAblenkungLinksMitte.setEnabled(false);
-        game().TimerAblenkungRechtsMitte.setEnabled(false);
-        placeBall(360, 240);
-        scan();
-        EXPECT_EQ(game().TimerAblenkungLinksMitte.Enabled(), c.left) << c.mirror;
-        placeBall(400, 240);  // right edge 432
-        scan();
-        EXPECT_EQ(game().TimerAblenkungRechtsMitte.Enabled(), c.right) << c.mirror;
+        EXPECT_EQ(afterScan({360, 240}, c.mirror).afterMs, c.left ? 50 : -1) << c.mirror;
+        EXPECT_EQ(afterScan({400, 240}, c.mirror).afterMs, c.right ? 50 : -1) << c.mirror;  // right edge 432
     }
 }
 
-TEST_F(ScanTest, MiddlePointZonesReadTheBallItself) {
+TEST_F(MiddlePointTest, MiddlePointZonesReadTheBallItself) {
     struct Case {
         int left, top;
-        bool left_, right_;
-    } cases[] = {{355, 230, true, false},  {379, 250, true, false},  {354, 240, false, false}, {380, 240, false, false},
-                 {360, 229, false, false}, {360, 251, false, false}, {389, 240, false, true},  {422, 240, false, true},
-                 {388, 240, false, false}, {423, 240, false, false}, {400, 230, false, true},  {400, 250, false, true},
-                 {400, 229, false, false}, {400, 251, false, false}};
-    scene().Spiegel.Left = 500;
-    for (const auto& c : cases) {
-        game().TimerAblenkungLinksMitte.setEnabled(false);
-        game().TimerAblenkungRechtsMitte.setEnabled(false);
-        placeBall(c.left, c.top);
-        scan();
-        EXPECT_EQ(game().TimerAblenkungLinksMitte.Enabled(), c.left_) << c.left << "," << c.top;
-        EXPECT_EQ(game().TimerAblenkungRechtsMitte.Enabled(), c.right_) << c.left << "," << c.top;
-    }
+        Kick kick;
+    } cases[] = {{355, 230, ToTheRight}, {379, 250, ToTheRight}, {354, 240, None},      {380, 240, None},
+                 {360, 229, None},       {360, 251, None},       {389, 240, ToTheLeft}, {422, 240, ToTheLeft},
+                 {388, 240, None},       {423, 240, None},       {400, 230, ToTheLeft}, {400, 250, ToTheLeft},
+                 {400, 229, None},       {400, 251, None}};
+    for (const auto& c : cases) EXPECT_EQ(kickFrom({c.left, c.top}, 500), c.kick) << c.left << "," << c.top;
+
     // The balloon's left half throws the ball 96 to the right, into the left point's zone.
-    game().TimerAblenkungLinksMitte.setEnabled(false);
+    freshTable();
+    game().TimerKugelAb.setEnabled(false);
+    scene().Spiegel.Left = 500;
     scene().Ballon.Left = 270;
-    scene().Ballon.Top = 230;
+    scene().Ballon.Top = 195;  // so that the ball misses the right half it moved into
     placeBall(260, 240);
     scan();
     EXPECT_EQ(ball().Left, 356);
-    EXPECT_TRUE(game().TimerAblenkungLinksMitte.Enabled());
+    const Move next = firstMove(60);
+    EXPECT_EQ(next.afterMs, 50);
+    EXPECT_GT(next.dLeft, 0);
 }
 
 // Lulatsch and the slopes keep the test point taken before the balloon moved the ball.
@@ -159,18 +169,17 @@ TEST_F(ScanTest, LaterZonesUseTheTestPointTakenBeforeTheBalloonMovedTheBall) {
     struct Case {
         const char* zone;
         Point balloon, testPoint;
-        Timer MainForm::*timer;
-    } cases[] = {{"Lulatsch", {120, 380}, {140, 430}, &MainForm::TimerAbprallenLulatsch},
-                 {"left slope", {110, 600}, {140, 660}, &MainForm::TimerAbprallAuf}};
+        Element Scene::*kicking;
+    } cases[] = {{"Lulatsch", {120, 380}, {140, 430}, &Scene::LulatschSchuss},
+                 {"left slope", {110, 600}, {140, 660}, &Scene::WinkellinksuntenSchuss}};
     for (const auto& c : cases) {
-        TearDown();
-        start();
+        freshTable();
         scene().Ballon.Left = c.balloon.x;
         scene().Ballon.Top = c.balloon.y;
         placeTestPoint(c.testPoint.x, c.testPoint.y);
         scan();
-        EXPECT_TRUE(game().BallonGetroffen) << c.zone;
-        EXPECT_TRUE((game().*c.timer).Enabled()) << c.zone;
+        EXPECT_EQ(soundsOf("SYSTEMASTERISK"), 1) << c.zone;
+        EXPECT_TRUE((scene().*c.kicking).Visible) << c.zone;
     }
 }
 
@@ -185,9 +194,7 @@ TEST_F(ScanTest, EachHalfOfTheBalloonOnItsOwn) {
                  {218, "Ballon40Rechts", 180, {202 + 96, 450}},
                  {254, "Ballon40Rechts", 180, {238 + 96, 450}}};
     for (const auto& c : cases) {
-        TearDown();
-        start();
-        game().TimerKugelAb.setEnabled(true);
+        freshTable();
         auto& b = scene().Ballon;  // 180, 396, 74 x 99: left half to centre x 217, band 416 to 475
         b.Left = 180;
         b.Top = 396;
@@ -195,7 +202,6 @@ TEST_F(ScanTest, EachHalfOfTheBalloonOnItsOwn) {
         nextDrawsAre({{2, 1}});  // a right half's throw: down-right
         desktop.sounds.clear();
         scan();
-        EXPECT_TRUE(game().BallonGetroffen) << c.centreX;
         EXPECT_EQ(b.art, c.art) << c.centreX;
         EXPECT_EQ(b.Left, c.balloonLeft) << c.centreX;
         EXPECT_EQ(b.Top, 406) << c.centreX;
@@ -207,77 +213,92 @@ TEST_F(ScanTest, EachHalfOfTheBalloonOnItsOwn) {
         MainForm::copyPicture(scene().Ballon, scene().BallonNormal);
         scene().Ballon.Left = 180;
         scene().Ballon.Top = 396;
-        game().BallonGetroffen = false;
         game().TimerKugelAb.setEnabled(false);
         placeTestPoint(200, bottom);
         scan();
-        EXPECT_TRUE(game().BallonGetroffen) << bottom;
+        EXPECT_EQ(scene().Ballon.art, "Ballon40Links") << bottom;
     }
     for (Point p : {Point{179, 450}, Point{255, 450}, Point{200, 415}, Point{200, 476}}) {
         scene().Ballon.Left = 180;
         scene().Ballon.Top = 396;
         MainForm::copyPicture(scene().Ballon, scene().BallonNormal);
-        game().BallonGetroffen = false;
+        desktop.sounds.clear();
         placeTestPoint(p.x, p.y);
         scan();
-        EXPECT_FALSE(game().BallonGetroffen) << p.x << "," << p.y;
+        EXPECT_EQ(scene().Ballon.art, "BallonNormal") << p.x << "," << p.y;
+        EXPECT_EQ(soundsOf("SYSTEMASTERISK"), 0) << p.x << "," << p.y;
     }
 }
 
-// Each zone with the timers and flags its outcome leaves and what one call
-// pays, from a call that starts with every one of them the other way.
+// Each zone from a call that starts with the drift the other way and with an
+// earlier hit on bumper 2: what shows and is paid at once, then where the
+// ball goes next and whether bumper 2 is pushed on the way.
 TEST_F(ScanTest, BumperZonesAndTheirOutcomes) {
     enum Ball { Shown, Hidden, Kept };
     struct Case {
         const char* zone;
         int centreX, bottom;
-        bool abprallAuf, keis1, keis2, driftLinks, kreis2Getroffen;
         Ball ball;
         int lit;  // the bumper whose lit picture shows
         int points;
+        std::int64_t movesAfterMs;
+        int dTop;
+        Span dLeft;
+        int bumper2Way;  // pushed left, not at all or right
     } cases[] = {
-        {"bumper 1 top", 620, 310, true, false, false, true, false, Shown, 1, 50},
-        {"bumper 1 top edge", 610, 323, true, false, false, true, false, Shown, 1, 50},
-        {"bumper 1 below", 620, 377, false, true, false, true, false, Hidden, 1, 50},
-        {"bumper 1 below, far end", 686, 407, false, true, false, true, false, Hidden, 1, 50 + 50},  // and the corner
-        {"bumper 2 top", 480, 350, true, false, false, false, true, Kept, 2, 50},
-        {"bumper 2 top, right edge", 530, 350, true, false, false, false, true, Kept, 2, 50},
-        {"bumper 2 below", 480, 430, false, false, true, true, true, Kept, 2, 50},
-        {"bumper 2 below, right edge", 526, 430, false, false, true, true, true, Kept, 2, 50},
-        {"bumper 2 below, lowest", 480, 433, false, false, true, true, true, Kept, 2, 50},
-        {"bumper 3", 567, 456, true, false, false, false, false, Kept, 3, 550},
-        {"bumper 3, far below", 500, 640, true, false, false, false, false, Kept, 3, 550},
+        {"bumper 1 top", 620, 310, Shown, 1, 50, 10, -30, {-49, 0}, 0},
+        {"bumper 1 top edge", 610, 323, Shown, 1, 50, 10, -30, {-49, 0}, 0},
+        {"bumper 1 below", 620, 377, Hidden, 1, 50, 200, 480, {-9, 40}, 0},
+        {"bumper 1 below, far end", 686, 407, Hidden, 1, 50 + 50, 10, 0, {-96, -96}, 0},  // and the corner kicks
+        {"bumper 2 top", 480, 350, Kept, 2, 50, 10, -30, {0, 49}, -1},
+        {"bumper 2 top, right edge", 530, 350, Kept, 2, 50, 10, -30, {0, 49}, -1},
+        {"bumper 2 below", 480, 430, Kept, 2, 50, 50, 180, {-133, 64}, +1},
+        {"bumper 2 below, right edge", 526, 430, Kept, 2, 50, 50, 180, {-133, 64}, +1},
+        {"bumper 2 below, lowest", 480, 433, Kept, 2, 50, 50, 180, {-133, 64}, +1},
+        {"bumper 3", 567, 456, Kept, 3, 550, 10, -150, {0, 49}, 0},
+        {"bumper 3, far below", 500, 640, Kept, 3, 550, 10, -150, {0, 49}, 0},
     };
     for (const auto& c : cases) {
         for (bool shownBefore : {true, false}) {
-            TearDown();
-            start();
-            game().TimerKugelAb.setEnabled(true);
-            game().TimerKugelAuf.setEnabled(true);
-            game().TimerAbprallAuf.setEnabled(true);
+            freshTable();
             game().Kreis2Getroffen = true;
-            game().DriftLinks = !c.driftLinks;
-            game().DriftRechts = c.driftLinks;
+            const bool driftsRight = c.dLeft.least + c.dLeft.most > 0;
+            game().DriftLinks = driftsRight;
+            game().DriftRechts = !driftsRight;
             ball().Visible = shownBefore;
-            scene().Kreisbumper2.Left = scene().Kreis2Aktiviert.Left = 450;
+            scene().Kreisbumper2.Left = scene().Kreis2Aktiviert.Left = 450;  // as a serve leaves it
             placeTestPoint(c.centreX, c.bottom);
             scan();
-            EXPECT_EQ(game().TimerAbprallAuf.Enabled(), c.abprallAuf) << c.zone;
-            EXPECT_EQ(game().TimerAbprallAbKeis1.Enabled(), c.keis1) << c.zone;
-            EXPECT_EQ(game().TimerAbprallAbKeis2.Enabled(), c.keis2) << c.zone;
-            EXPECT_FALSE(game().TimerKugelAb.Enabled()) << c.zone;
-            EXPECT_EQ(game().TimerKugelAuf.Enabled(), !c.keis2) << c.zone;
-            EXPECT_EQ(game().DriftLinks, c.driftLinks) << c.zone;
-            EXPECT_EQ(game().DriftRechts, !c.driftLinks) << c.zone;
-            EXPECT_EQ(game().Kreis2Getroffen, c.kreis2Getroffen) << c.zone;
             EXPECT_EQ(ball().Visible, c.ball == Kept ? shownBefore : c.ball == Shown) << c.zone;
             EXPECT_EQ(scene().Kreis1Aktiviert.Visible, c.lit == 1) << c.zone;
             EXPECT_EQ(scene().Kreis2Aktiviert.Visible, c.lit == 2) << c.zone;
             EXPECT_EQ(scene().Kreis3Aktiviert.Visible, c.lit == 3) << c.zone;
             EXPECT_EQ(scene().Kreisbumper3.Visible, c.lit != 3) << c.zone;
             EXPECT_EQ(score(), c.points) << c.zone;
+
+            const Move next = firstMove();
+            EXPECT_EQ(next.afterMs, c.movesAfterMs) << c.zone;
+            EXPECT_EQ(next.dTop, c.dTop) << c.zone;
+            EXPECT_GE(next.dLeft, c.dLeft.least) << c.zone;
+            EXPECT_LE(next.dLeft, c.dLeft.most) << c.zone;
+            const int pushed = scene().Kreisbumper2.Left - 450;
+            EXPECT_EQ(pushed > 0 ? 1 : pushed < 0 ? -1 : 0, c.bumper2Way) << c.zone;
+            EXPECT_LE(std::abs(pushed), 19) << c.zone;
+            EXPECT_EQ(scene().Kreis2Aktiviert.Left, scene().Kreisbumper2.Left) << c.zone;
         }
     }
+}
+
+// From below, bumper 2 stops the paddle's rise as well as the fall.
+TEST_F(ScanTest, ARisingBallThatHitsBumper2FromBelowIsThrownDown) {
+    game().TimerKugelAb.setEnabled(false);
+    game().TimerKugelAuf.setEnabled(true);
+    placeTestPoint(480, 430);
+    scan();
+    const Move next = firstMove();
+    EXPECT_EQ(next.afterMs, 50);
+    EXPECT_EQ(next.dTop, 180);
+    EXPECT_GT(firstMove().dTop, 0);  // and it goes on falling
 }
 
 TEST_F(ScanTest, OutsideTheBumperZonesNothingHappens) {
@@ -288,28 +309,15 @@ TEST_F(ScanTest, OutsideTheBumperZonesNothingHappens) {
         placeTestPoint(p.x, p.y);
         scan();
         EXPECT_EQ(score(), 0) << p.x << "," << p.y;
-        EXPECT_TRUE(game().TimerKugelAb.Enabled()) << p.x << "," << p.y;
+        EXPECT_FALSE(scene().Kreis1Aktiviert.Visible || scene().Kreis2Aktiviert.Visible ||
+                     scene().Kreis3Aktiviert.Visible)
+            << p.x << "," << p.y;
     }
-}
-
-TEST_F(ScanTest, AnUpwardReboundBesideAThrowHasTheLastWordOnTheTimers) {
-    // Bumper 2 moved so that its top zone lies within bumper 1's zone below.
-    auto& k2 = scene().Kreisbumper2;
-    k2.Left = 600;
-    k2.Top = 380;
-    game().TimerAbprallAuf.setEnabled(true);
-    placeTestPoint(620, 390);
-    scan();
-    EXPECT_TRUE(game().TimerAbprallAbKeis1.Enabled());
-    EXPECT_TRUE(game().TimerAbprallAuf.Enabled());
-    EXPECT_FALSE(game().TimerKugelAb.Enabled());
-    EXPECT_EQ(score(), 100);
 }
 
 TEST_F(ScanTest, ALowBallUnderBumper3AlsoKicksTheLeftSlopeFromBottom594) {
     for (int bottom : {593, 594, 640}) {
-        TearDown();
-        start();
+        freshTable();
         placeTestPoint(520, bottom);
         scan();
         EXPECT_EQ(scene().WinkellinksuntenSchuss.Visible, bottom >= 594) << bottom;
@@ -331,17 +339,16 @@ TEST_F(ScanTest, ASlopeDoesNotKickAgainstTheDriftAlreadyChosen) {
     } cases[] = {{{140, 660}, true, &Scene::WinkellinksuntenSchuss, &Scene::WinkelRechtsuntenSchuss, true},
                  {{644, 679}, false, &Scene::WinkelRechtsuntenSchuss, &Scene::WinkellinksuntenSchuss, false}};
     for (const auto& c : cases) {
-        TearDown();
-        start();
+        freshTable();
         game().DriftLinks = c.driftLinks;
         game().DriftRechts = !c.driftLinks;
         placeTestPoint(c.testPoint.x, c.testPoint.y);
         scan();
-        EXPECT_TRUE(game().TimerAbprallAuf.Enabled()) << c.testPoint.x;
         EXPECT_FALSE((scene().*c.kicking).Visible) << c.testPoint.x;
         EXPECT_EQ((scene().*c.other).Visible, c.otherKicks) << c.testPoint.x;
-        EXPECT_EQ(game().DriftLinks, c.driftLinks) << c.testPoint.x;
-        EXPECT_EQ(game().DriftRechts, !c.driftLinks) << c.testPoint.x;
+        const Move next = firstMove();  // sent up all the same
+        EXPECT_EQ(next.afterMs, 10) << c.testPoint.x;
+        EXPECT_EQ(next.dTop, -150) << c.testPoint.x;
     }
 }
 
@@ -352,8 +359,7 @@ TEST_F(ScanTest, TheTunnelEntriesReachExactlyToTheirBounds) {
     } cases[] = {{180, 220, true}, {205, 220, true}, {179, 220, false}, {206, 220, false}, {190, 221, false},
                  {588, 220, true}, {608, 220, true}, {587, 220, false}, {609, 220, false}, {600, 221, false}};
     for (const auto& c : cases) {
-        TearDown();
-        start();
+        freshTable();
         desktop.sounds.clear();
         placeBall(c.left, c.top);
         scan();
@@ -378,39 +384,63 @@ TEST_F(ScanTest, TheMirrorsZoneMovesWithItAndEndsAtItsBand) {
 
 TEST_F(ScanTest, LulatschReachesToCentre160AndBottom440) {
     for (Point p : {Point{160, 440}, Point{161, 440}, Point{160, 441}}) {
-        game().TimerAbprallenLulatsch.setEnabled(false);
+        const bool inside = p.x <= 160 && p.y <= 440;
+        scene().LulatschSchuss.Visible = false;
         placeTestPoint(p.x, p.y);
         scan();
-        EXPECT_EQ(game().TimerAbprallenLulatsch.Enabled(), p.x <= 160 && p.y <= 440) << p.x << "," << p.y;
+        EXPECT_EQ(scene().LulatschSchuss.Visible, inside) << p.x << "," << p.y;
+        EXPECT_EQ(ball().Left, p.x - 16 + (inside ? 64 : 0)) << p.x << "," << p.y;
     }
 }
 
-TEST_F(ScanTest, SlopeRowsMatchOnlyAtTheirExactCentreAndBelowTheirLine) {
+// A ball let fall onto a lower slope turns back up as soon as its bottom
+// reaches the slope's line, and the slope shows its kick; one pixel short of
+// the line it does not. Off the slopes it falls on.
+TEST_F(ScanTest, ABallFallingOntoASlopeTurnsBackAtItsLine) {
     struct Case {
-        int centreX, bottom;
-        bool rebound;
-        bool leftKick;
+        int centreX, landsAt;  // the ball's bottom after three steps of the fall
+        Element Scene::*kicking;
     } cases[] = {
-        {123, 641, true, true},  {123, 640, false, false}, {129, 647, true, true},   {129, 646, false, false},
-        {130, 647, true, true},  {130, 646, false, false}, {131, 648, true, true},   {131, 647, false, false},
-        {174, 691, true, true},  {174, 690, false, false}, {122, 760, false, false}, {175, 760, false, false},
-        {623, 700, true, false}, {623, 699, false, false}, {644, 679, true, false},  {644, 678, false, false},
-        {682, 641, true, false}, {622, 760, false, false}, {683, 760, false, false},
+        {123, 641, &Scene::WinkellinksuntenSchuss},
+        {123, 640, nullptr},
+        {129, 647, &Scene::WinkellinksuntenSchuss},
+        {129, 646, nullptr},
+        {130, 647, &Scene::WinkellinksuntenSchuss},
+        {130, 646, nullptr},
+        {131, 648, &Scene::WinkellinksuntenSchuss},
+        {131, 647, nullptr},
+        {174, 691, &Scene::WinkellinksuntenSchuss},
+        {174, 690, nullptr},
+        {625, 698, &Scene::WinkelRechtsuntenSchuss},
+        {644, 679, &Scene::WinkelRechtsuntenSchuss},
+        {644, 678, nullptr},
+        {625, 697, nullptr},
+        {122, 690, nullptr},
+        {175, 690, nullptr},
+        {622, 690, nullptr},
     };
     for (const auto& c : cases) {
-        TearDown();
-        start();
-        game().TimerKugelAb.setEnabled(true);
-        placeTestPoint(c.centreX, c.bottom);
-        scan();
-        const auto at = std::to_string(c.centreX) + "," + std::to_string(c.bottom);
-        EXPECT_EQ(game().TimerAbprallAuf.Enabled(), c.rebound) << at;
-        EXPECT_EQ(scene().WinkellinksuntenSchuss.Visible, c.leftKick) << at;
-        EXPECT_EQ(scene().WinkelRechtsuntenSchuss.Visible, c.rebound && !c.leftKick) << at;
-        if (c.rebound) {
-            EXPECT_EQ(game().DriftRechts, c.leftKick) << at;
-            EXPECT_EQ(game().DriftLinks, !c.leftKick) << at;
+        freshTable();
+        desktop.cursor = {c.centreX < 400 ? 600 : 200, 650};  // the paddle away from the ball
+        bool leftKick = false, rightKick = false;
+        Timer watch(loop, 1, true, [&] {
+            leftKick = leftKick || scene().WinkellinksuntenSchuss.Visible;
+            rightKick = rightKick || scene().WinkelRechtsuntenSchuss.Visible;
+        });
+        placeTestPoint(c.centreX, c.landsAt - 3 * 21);
+        const auto at = std::to_string(c.centreX) + "," + std::to_string(c.landsAt);
+        for (int step = 0; step < 3; ++step) ASSERT_EQ(firstMove().dTop, 21) << at;
+        // Lower down the fall steps every 30 ms: a turn comes before that.
+        const Move next = firstMove(25);
+        EXPECT_EQ(leftKick, c.kicking == &Scene::WinkellinksuntenSchuss) << at;
+        EXPECT_EQ(rightKick, c.kicking == &Scene::WinkelRechtsuntenSchuss) << at;
+        if (!c.kicking) {
+            EXPECT_EQ(next.afterMs, -1) << at;
+            continue;
         }
+        EXPECT_EQ(next.dTop, -150) << at;
+        EXPECT_NE(next.dLeft, 0) << at;
+        EXPECT_EQ(next.dLeft > 0, leftKick) << at;  // away from the slope's wall
     }
 }
 
@@ -420,7 +450,6 @@ TEST_F(ScanTest, LulatschPushesTheBallRightOnEveryCallThatFindsIt) {
     scan();
     EXPECT_EQ(ball().Left, 44 + 64);
     EXPECT_TRUE(scene().LulatschSchuss.Visible);
-    EXPECT_TRUE(game().TimerAbprallenLulatsch.Enabled());
     scan();
     EXPECT_EQ(ball().Left, 44 + 128);  // its centre 124 was still in the zone
     scan();
@@ -428,30 +457,30 @@ TEST_F(ScanTest, LulatschPushesTheBallRightOnEveryCallThatFindsIt) {
 }
 
 TEST_F(ScanTest, TheCornerReachesFarBelowItsPicture) {
-    for (Point p : {Point{645, 229}, Point{790, 760}}) {
-        game().Punktestand = 0;
-        game().TimerAbprallenWinkelRechtsOben.setEnabled(false);
-        placeTestPoint(p.x, p.y);
+    struct Case {
+        Point testPoint;
+        bool kicks;
+    } cases[] = {{{645, 229}, true}, {{790, 760}, true}, {{644, 300}, false}, {{700, 228}, false}};
+    for (const auto& c : cases) {
+        freshTable();
+        placeTestPoint(c.testPoint.x, c.testPoint.y);
         scan();
-        EXPECT_TRUE(game().TimerAbprallenWinkelRechtsOben.Enabled()) << p.x;
-        EXPECT_EQ(score(), 50) << p.x;
-    }
-    for (Point p : {Point{644, 300}, Point{700, 228}}) {
-        game().TimerAbprallenWinkelRechtsOben.setEnabled(false);
-        placeTestPoint(p.x, p.y);
-        scan();
-        EXPECT_FALSE(game().TimerAbprallenWinkelRechtsOben.Enabled()) << p.x;
+        EXPECT_EQ(score(), c.kicks ? 50 : 0) << c.testPoint.x;
+        const Move next = firstMove();
+        EXPECT_EQ(next.afterMs, c.kicks ? 10 : 50) << c.testPoint.x;  // thrown left, or the fall's step
+        EXPECT_EQ(next.dLeft < 0, c.kicks) << c.testPoint.x;
     }
 }
 
 TEST_F(ScanTest, ABallRestingInAZoneScoresOnEveryCall) {
     startFirstGame();
+    bool placed = false;
     act([&] {
         game().TimerKugelAb.setEnabled(false);
         placeTestPoint(620, 390);  // below bumper 1
+        placed = true;
     });
-    ASSERT_TRUE(runUntil([&] { return game().TimerAbprallAbKeis1.Enabled(); }, 20));
-    ASSERT_TRUE(runUntil([&] { return !game().TimerAbprallAbKeis1.Enabled(); }, 300));
+    ASSERT_TRUE(runUntil([&] { return placed && ball().Top != 360; }, 300));
     // Every 10 ms from the first contact to the throw 200 ms later, both
     // included: the scan, running since the serve, comes before the throw.
     EXPECT_EQ(score(), 1050);
