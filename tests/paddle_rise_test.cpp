@@ -429,5 +429,21 @@ TEST_F(ServedBallTest, ABallHeldForThePauseQuestionRisesNormally) {
     EXPECT_EQ(firstRiseStep(), 30);
 }
 
+// The next ball waits hidden at its start for 3.5 s, and that is no hang: the
+// ball after it, the first caught, rises normally. (The first ball is held a
+// second before it falls, so that a check every 3 s would see the wait twice.)
+TEST_F(ServedBallTest, TheWaitBetweenBallsIsNoHang) {
+    startFirstGame();
+    missEveryBall();
+    act([&] { game().TimerKugelAb.setEnabled(false); });
+    loop.advance(1020);
+    act([&] { game().TimerKugelAb.setEnabled(true); });
+    loseABall();
+    waitForTheNextBall();
+    mouseAway.reset();
+    act([&] { desktop.cursor = {350, 650}; });  // under the ball
+    EXPECT_EQ(firstRiseStep(), 30);
+}
+
 }  // namespace
 }  // namespace flimm::test

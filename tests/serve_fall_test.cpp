@@ -228,6 +228,21 @@ TEST_F(ServeTest, ExtraBallsFromTheRedJackpotSpeedTheFallUp) {
     }
 }
 
+// With the first ball's speed: a step that starts from Top 380 on is followed
+// sooner by the next.
+TEST_F(ServeTest, TheFallQuickensFromTop380) {
+    game().AnzahlKugeln = 3;
+    game().KugelZaehler = 1;
+    for (auto [top, msToNextStep] : {std::pair{379, 70}, std::pair{380, 40}}) {
+        ball().Left = 386;  // where the ball falls straight
+        ball().Top = top;
+        game().TimerKugelAbTimer();
+        const auto stepped = loop.now();
+        ASSERT_TRUE(runUntil([&] { return ball().Top != top + 21; }, 200)) << top;
+        EXPECT_EQ(loop.now() - stepped, msToNextStep) << top;
+    }
+}
+
 TEST_F(ServeTest, ThePaddleZoneIncludesItsEdges) {
     auto& paddle = scene().balken;  // Left 528, Top 650, 112 x 35
     struct Case {
