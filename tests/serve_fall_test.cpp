@@ -307,6 +307,16 @@ TEST_F(ServeTest, TheFallReopensTheTunnelEntriesFromTop240) {
     }
 }
 
+// A rebound still running at the loss of the last ball lets the ball fall
+// behind the dialog: no speed applies then, the caption stays.
+TEST_F(ServeTest, AFallAfterTheLastBallKeepsTheSpeedShown) {
+    loseAGame(0);
+    ASSERT_EQ(scene().Label2.Caption, "Speed = 3 ");
+    act([&] { game().TimerKugelAb.setEnabled(true); });  // as such a rebound does
+    ASSERT_TRUE(runUntil([&] { return ball().Top != 234; }, 200));
+    EXPECT_EQ(scene().Label2.Caption, "Speed = 3 ");
+}
+
 TEST_F(ServeTest, AServeThatFindsTheDialogOpenOnlyBringsItToTheFront) {
     loseAGame(0);
     act([&] { game().KugelAufStartPos(); });  // a rebound serving while the dialog is up
