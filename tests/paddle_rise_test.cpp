@@ -111,8 +111,8 @@ TEST_F(PaddleTest, ABallThePaddleMeetsRisesNextAndOneItMissesFallsOn) {
 }
 
 // Where the ball meets the paddle (300..412, its middle 356) sends it sideways
-// as it rises: the whole spin in a strong rise, a sixth of it to the left or an
-// eighth to the right in a normal one. Close to the middle a kick takes over.
+// as it rises, far in a strong rise, a little in a normal one. Close to the
+// middle a random kick takes over.
 TEST_F(PaddleTest, TheRiseDriftsByWhereTheBallMetThePaddle) {
     struct Case {
         int centre;
