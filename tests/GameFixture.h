@@ -85,6 +85,19 @@ protected:
         mouseAway = std::make_unique<Timer>(loop, 5, true, [this] { desktop.cursor = {160, 650}; });
     }
 
+    // With every ball missed: runs until the ball in play is lost, by its
+    // sound, and returns when.
+    std::int64_t loseABall() {
+        const auto before = desktop.sounds.size();
+        EXPECT_TRUE(runUntil([&] { return desktop.sounds.size() > before; }, 5000)) << "no ball lost";
+        return loop.now();
+    }
+    // Runs until the next ball shows at its start, (386, 234), ready to fall.
+    void waitForTheNextBall() {
+        EXPECT_TRUE(runUntil([&] { return ball().Visible && ball().Left == 386 && ball().Top == 234; }, 5000))
+            << "no ball served";
+    }
+
     MainForm& game() { return program->MainForm; }
     NeuesSpielDlg& dialog() { return program->NeuesSpielDlg; }
     Scene& scene() { return program->MainForm.scene; }

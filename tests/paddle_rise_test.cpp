@@ -1,34 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GameFixture.h"
-#include "game/Places.h"
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "TableFixture.h"
 
 namespace flimm::test {
 namespace {
 
-class PaddleTest : public GameTest {
+constexpr int kLeftKick = 0, kRightKick = 1;  // the draw that sends a kick to that side
+
+class PaddleTest : public TableTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        game().TimerKugelAb.setEnabled(true);
-        game().DrallLinks = game().DrallRechts = 0;
+        TableTest::SetUp();
+        falling();
     }
-    // The paddle follows a cursor at x; the ball's centre and bottom are given.
-    void paddleTick(int cursorX, int ballCentre, int ballBottom) {
+    // The ball in play, falling: one step of the fall where nothing else reacts.
+    void falling() {
+        game().TimerKugelAuf.setEnabled(false);
+        game().TimerKugelAb.setEnabled(true);
+        placeBall(300, 300);
+        game().TimerKugelAbTimer();
+    }
+    // The paddle follows a cursor at x and meets the ball with its test point here.
+    void paddleTick(int cursorX, int centre, int bottom) {
+        placeTestPoint(centre, bottom);
+        paddleTick(cursorX);
+    }
+    void paddleTick(int cursorX) {
         desktop.cursor = {cursorX, 650};
-        ball().Left = ballCentre - 16;
-        ball().Top = ballBottom - 30;
         game().BalkentimerTimer();
     }
-    bool caught() const { return program->MainForm.TimerKugelAuf.Enabled(); }
-    // A ball found twice in one place gets the resolver's push; the paddle
-    // catches it, and a throw cuts the rise short.
-    void resolverPushCutShort(int left, int top) {
-        ball().Left = left;
-        ball().Top = top;
+    // The ball's next move on the running table, up negative.
+    Point nextMove() {
+        const Point from{ball().Left, ball().Top};
+        EXPECT_TRUE(runUntil([&] { return ball().Top != from.y; }, 200)) << "the ball stays put";
+        return {ball().Left - from.x, ball().Top - from.y};
+    }
+    // One tick of the rise, and how the ball moved in it.
+    Point riseTick() {
+        const Point from{ball().Left, ball().Top};
+        game().TimerKugelAufTimer();
+        return {ball().Left - from.x, ball().Top - from.y};
+    }
+    void press() {
+        game().Image1MouseDown(true);
+        held = true;
+    }
+    void release() {
+        if (held) game().Image1MouseUp(true);
+        held = false;
+    }
+    bool held = false;
+
+    // Rise ticks until the ball stops rising; the places it shows on the way.
+    std::vector<int> riseToTheEnd() {
+        std::vector<int> tops;
+        for (int i = 0; i < 30; ++i) {
+            const int before = ball().Top;
+            game().TimerKugelAufTimer();
+            if (ball().Top == before) break;
+            tops.push_back(ball().Top);
+        }
+        return tops;
+    }
+    // Two hang checks with the ball here: as if it had not moved for 3 s.
+    void hangsAt(int left, int top) {
+        placeBall(left, top);
         game().HaengerLoeserTimerTimer();
         game().HaengerLoeserTimerTimer();
-        paddleTick(400, 456, 660);
-        game().TimerKugelAuf.setEnabled(false);
     }
 };
 
@@ -48,166 +89,166 @@ TEST_F(PaddleTest, FollowsTheCursorBetweenTheStops) {
     }
 }
 
-TEST_F(PaddleTest, CatchWindowAndItsEdges) {
+// The paddle at 300..412, its Top at 650.
+TEST_F(PaddleTest, ABallThePaddleMeetsRisesNextAndOneItMissesFallsOn) {
     struct Case {
         int centre, bottom;
-        bool caught;
+        bool rises;
     } cases[] = {
         {350, 644, false}, {350, 645, true},  {350, 690, true},  // no lower limit
         {299, 660, false}, {300, 660, true},                     // centre at the paddle's left end
         {428, 660, true},  {429, 660, false},                    // ball's Left at the right end, and one past
     };
     for (const auto& c : cases) {
-        game().TimerKugelAuf.setEnabled(false);
-        game().TimerKugelAb.setEnabled(true);
+        falling();
         paddleTick(300, c.centre, c.bottom);
-        EXPECT_EQ(caught(), c.caught) << "centre " << c.centre << ", bottom " << c.bottom;
-        EXPECT_EQ(game().TimerKugelAb.Enabled(), !c.caught);
+        const int dy = nextMove().y;
+        if (c.rises)
+            EXPECT_EQ(dy, -30) << "centre " << c.centre << ", bottom " << c.bottom;
+        else
+            EXPECT_GT(dy, 0) << "centre " << c.centre << ", bottom " << c.bottom;
     }
 }
 
-TEST_F(PaddleTest, SpinFromWhereTheBallMetThePaddle) {
-    desktop.clockBaseMs = 43'200'000;  // this seed kicks to the left
+// Where the ball meets the paddle (300..412, its middle 356) sends it sideways
+// as it rises, far in a strong rise, a little in a normal one. Close to the
+// middle a random kick takes over.
+TEST_F(PaddleTest, TheRiseDriftsByWhereTheBallMetThePaddle) {
     struct Case {
-        int centre, links, rechts;
+        int centre;
+        int kick;          // the draw, should the paddle kick
+        int secondCursor;  // a second catch before the rise, the paddle moved; 0 for none
+        bool strong;       // the button held
+        int sideways;      // in the rise's first step
     } cases[] = {
-        {349, 7, 0},   // 7 left of the middle (356): no kick
-        {301, 55, 0},  //
-        {356, 10, 0},  // at the middle: 0, so the kick
-        {412, 0, 56},  // the right end
-        {351, 10, 0},  // 5 is too little: the kick overrides it
-        {350, 10, 0},  // and so is 6
-        {362, 10, 6},  // 6 to the right: the kick, to the left
-        {363, 0, 7},   // 7 to the right: no kick
-        {300, 10, 0},  // at the left end: no spin of its own
-        {428, 10, 0},  // Left at the right end: caught, no spin of its own
+        {349, kLeftKick, 0, true, -7},     // 7 left of the middle: no kick
+        {301, kLeftKick, 0, true, -55},    //
+        {412, kLeftKick, 0, true, 56},     // the right end
+        {363, kLeftKick, 0, true, 7},      // 7 right of the middle: no kick
+        {356, kLeftKick, 0, true, -10},    // at the middle: the kick
+        {356, kRightKick, 0, true, 10},    //
+        {350, kLeftKick, 0, true, -10},    // 6 is too little: the kick overrides it
+        {351, kRightKick, 0, true, 5},     // and the kick keeps the other side's 5
+        {362, kLeftKick, 0, true, -4},     // 6 to the right, then the kick to the left
+        {300, kLeftKick, 0, true, -10},    // at the left end: no spin of its own
+        {428, kLeftKick, 0, true, -10},    // Left at the right end: caught, no spin of its own
+        {349, kLeftKick, 293, true, -7},   // caught again at the middle: the earlier spin stays
+        {363, kLeftKick, 307, true, -10},  // but a spin to the right goes, and the kick comes
+        {301, kLeftKick, 0, false, -9},   {412, kLeftKick, 0, false, 7},  {356, kLeftKick, 0, false, -1},
+        {356, kRightKick, 0, false, 1},   {362, kLeftKick, 0, false, -1},
     };
     for (const auto& c : cases) {
-        game().DrallLinks = game().DrallRechts = 0;
+        falling();
+        if (c.strong) press();
+        nextDrawsAre({{2, c.kick}});
         paddleTick(300, c.centre, 660);
-        EXPECT_EQ(game().DrallLinks, c.links) << c.centre;
-        EXPECT_EQ(game().DrallRechts, c.rechts) << c.centre;
+        if (c.secondCursor) paddleTick(c.secondCursor);
+        const Point move = riseTick();
+        EXPECT_EQ(move.x, c.sideways) << c.centre << (c.strong ? " strong" : "");
+        EXPECT_EQ(move.y, c.strong ? -240 : -30) << c.centre;
+        release();
+        riseToTheEnd();
     }
-    desktop.clockBaseMs = 43'200'004;  // and this one to the right
-    game().DrallLinks = game().DrallRechts = 0;
-    paddleTick(300, 356, 660);
-    EXPECT_EQ(game().DrallLinks, 0);
-    EXPECT_EQ(game().DrallRechts, 10);
 }
 
-TEST_F(PaddleTest, TheKickKeepsTheOtherSidesValue) {
-    desktop.clockBaseMs = 43'200'004;
-    game().DrallLinks = 3;
-    paddleTick(300, 300, 660);
-    EXPECT_EQ(game().DrallLinks, 3);
-    EXPECT_EQ(game().DrallRechts, 10);
-    // A repeated catch at the middle sets no left spin, so an earlier one
-    // stays, but it sets the right spin to 0.
-    game().DrallLinks = 7;
-    game().DrallRechts = 0;
-    paddleTick(300, 356, 660);
-    EXPECT_EQ(game().DrallLinks, 7);
-    EXPECT_EQ(game().DrallRechts, 0);
-    game().DrallLinks = 0;
-    game().DrallRechts = 7;
-    paddleTick(300, 356, 660);
-    EXPECT_EQ(game().DrallRechts, 10);  // 0, then the kick
-}
-
-TEST_F(PaddleTest, PushSetsALowBallAboveThePaddleAndLiftsIt) {
+TEST_F(PaddleTest, APressLiftsTheBallAboveThePaddleAndGivesAStrongRise) {
     struct Case {
         int bottom, topAfter;
     } cases[] = {{650, 640}, {670, 640}, {649, 619}};
     for (const auto& c : cases) {
-        scene().balken.Top = 650;
-        ball().Top = c.bottom - 30;
+        falling();
+        placeTestPoint(356, c.bottom);
         game().Image1MouseDown(true);
-        EXPECT_TRUE(game().StarkerStoss);
         EXPECT_EQ(ball().Top, c.topAfter) << c.bottom;
         EXPECT_EQ(scene().balken.Top, 632);
+        paddleTick(300);
+        EXPECT_EQ(nextMove().y, -240) << c.bottom;
         game().Image1MouseUp(true);
-        EXPECT_FALSE(game().StarkerStoss);
         EXPECT_EQ(scene().balken.Top, 650);
+        riseToTheEnd();
     }
-    game().Image1MouseDown(false);
-    EXPECT_FALSE(game().StarkerStoss);
-    EXPECT_EQ(scene().balken.Top, 650);
-}
-
-// Rise ticks from a start until the ceiling hands the ball to the fall.
-std::vector<int> riseFrom(MainForm& game, Element& ball, int top, bool strong) {
-    std::vector<int> tops;
-    ball.Left = 300;
-    ball.Top = top;
-    game.StarkerStoss = strong;
-    game.TimerKugelAuf.setEnabled(true);
-    game.TimerKugelAb.setEnabled(false);
-    while (game.TimerKugelAuf.Enabled() && tops.size() < 30) {
-        game.TimerKugelAufTimer();
-        if (game.TimerKugelAuf.Enabled()) tops.push_back(ball.Top);
+    // Released before the catch, or the right button: a normal rise.
+    for (bool leftButton : {true, false}) {
+        falling();
+        placeTestPoint(356, 660);
+        game().Image1MouseDown(leftButton);
+        game().Image1MouseUp(leftButton);
+        EXPECT_EQ(ball().Top, leftButton ? 640 : 630);
+        EXPECT_EQ(scene().balken.Top, 650);
+        paddleTick(300);
+        EXPECT_EQ(nextMove().y, -30) << leftButton;
+        riseToTheEnd();
     }
-    return tops;
 }
 
-TEST_F(PaddleTest, StrongAndNormalRisesAndTheirCeilings) {
-    EXPECT_EQ(riseFrom(game(), ball(), 640, true), (std::vector<int>{400, 250, 100}));
-    EXPECT_FALSE(game().StarkerStoss);  // the ceiling ends the push
-    EXPECT_EQ(riseFrom(game(), ball(), 620, true), (std::vector<int>{380, 230}));
-    EXPECT_EQ(riseFrom(game(), ball(), 480, true), (std::vector<int>{240, 90}));  // eight heights end at 240
-    EXPECT_EQ(riseFrom(game(), ball(), 479, true), (std::vector<int>{329, 179}));
-    EXPECT_EQ(riseFrom(game(), ball(), 310, false), (std::vector<int>{280, 250, 220, 190}));
-    EXPECT_EQ(riseFrom(game(), ball(), 250, false), (std::vector<int>{220, 190}));
-    ball().Visible = false;
-    EXPECT_EQ(riseFrom(game(), ball(), 219, false), (std::vector<int>{}));
-    EXPECT_TRUE(ball().Visible);  // the tick that ends the rise shows the ball too
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().StarkerStoss);
-    EXPECT_EQ(game().Steiggrenze, 220);
-}
-
-TEST_F(PaddleTest, DriftAndWalls) {
+// The tops a rise shows from a start until it stops: strong while the button is held.
+TEST_F(PaddleTest, StrongAndNormalRisesAndWhereTheyStop) {
     struct Case {
-        int left, links, rechts;
+        int top;
         bool strong;
-        int leftAfter;
+        std::vector<int> tops;
     } cases[] = {
-        {300, 7, 0, false, 299},
-        {300, 0, 10, false, 301},
-        {300, 13, 17, false, 300},
-        {300, 13, 17, true, 304},
-        {122, 0, 0, false, 128},
-        {123, 0, 0, false, 123},
-        {646, 0, 0, false, 659},
-        {645, 0, 0, false, 645},
-        {655, 0, 0, false, 659},
-        // A spin of 1 moves a strong rise; a weak one moves by a sixth to the left, an eighth to the right.
-        {300, 1, 0, true, 299},
-        {300, 0, 1, true, 301},
-        {300, 10, 0, false, 299},
-        {300, 0, 14, false, 301},
+        {640, true, {400, 250, 100}}, {620, true, {380, 230}},
+        {480, true, {240, 90}},  // eight heights end at 240
+        {479, true, {329, 179}},      {310, false, {280, 250, 220, 190}},
+        {250, false, {220, 190}},     {219, false, {}},
     };
     for (const auto& c : cases) {
-        ball().Left = c.left;
-        ball().Top = 500;
-        game().DrallLinks = c.links;
-        game().DrallRechts = c.rechts;
-        game().StarkerStoss = c.strong;
+        if (c.strong) game().Image1MouseDown(true);
+        placeBall(300, c.top);
+        game().TimerKugelAuf.setEnabled(true);  // as a catch leaves it
+        game().TimerKugelAb.setEnabled(false);
+        ball().Visible = false;
+        EXPECT_EQ(riseToTheEnd(), c.tops) << c.top;
+        EXPECT_TRUE(ball().Visible) << c.top;  // the tick that ends the rise shows the ball too
+        if (c.strong) game().Image1MouseUp(true);
+    }
+    EXPECT_GT(nextMove().y, 0);  // and the ball falls
+}
+
+TEST_F(PaddleTest, AHeldButtonGivesOneStrongRise) {
+    game().Image1MouseDown(true);
+    paddleTick(300, 356, 660);
+    EXPECT_EQ(nextMove().y, -240);
+    riseToTheEnd();
+    falling();
+    paddleTick(300, 356, 660);  // the button still held
+    EXPECT_EQ(nextMove().y, -30);
+}
+
+TEST_F(PaddleTest, TheRiseStaysBetweenTheWalls) {
+    struct Case {
+        int left, leftAfter;
+    } cases[] = {{122, 128}, {123, 123}, {646, 659}, {645, 645}, {655, 659}};
+    for (const auto& c : cases) {
+        placeBall(c.left, 500);
         ball().Visible = false;
         game().TimerKugelAufTimer();
-        EXPECT_EQ(ball().Left, c.leftAfter) << c.left << " " << c.links << " " << c.rechts;
+        EXPECT_EQ(ball().Left, c.leftAfter) << c.left;
         EXPECT_TRUE(ball().Visible);
     }
 }
 
-TEST_F(PaddleTest, TheRisePutsBumper3BackRightOf500) {
-    for (int left : {500, 501}) {
-        scene().Kreis3Aktiviert.Visible = true;
-        scene().Kreisbumper3.Visible = false;
-        ball().Left = left;
-        ball().Top = 500;
-        game().TimerKugelAufTimer();
-        EXPECT_EQ(scene().Kreis3Aktiviert.Visible, left == 500);
-        EXPECT_EQ(scene().Kreisbumper3.Visible, left == 501);
+// The fall lights bumper 3 right of 500 and puts it out elsewhere; the rise
+// only puts it out, right of 500.
+TEST_F(PaddleTest, Bumper3IsLitOnlyByAFallRightOf500) {
+    struct Case {
+        void (MainForm::*tick)();
+        int left;
+        bool litBefore, litAfter;
+    } cases[] = {
+        {&MainForm::TimerKugelAbTimer, 500, true, false},   {&MainForm::TimerKugelAbTimer, 501, false, true},
+        {&MainForm::TimerKugelAufTimer, 500, true, true},   {&MainForm::TimerKugelAufTimer, 501, true, false},
+        {&MainForm::TimerKugelAufTimer, 500, false, false},
+    };
+    for (const auto& c : cases) {
+        scene().Kreis3Aktiviert.Visible = c.litBefore;
+        scene().Kreisbumper3.Visible = !c.litBefore;
+        placeBall(c.left, 300);
+        (game().*c.tick)();
+        const bool fall = c.tick == &MainForm::TimerKugelAbTimer;
+        EXPECT_EQ(scene().Kreis3Aktiviert.Visible, c.litAfter) << (fall ? "fall " : "rise ") << c.left;
+        EXPECT_EQ(scene().Kreisbumper3.Visible, !c.litAfter) << (fall ? "fall " : "rise ") << c.left;
     }
 }
 
@@ -219,207 +260,189 @@ protected:
         game().ScheibenWinkel = 45 * (turns - 1);
         game().DrehDieScheibe();
     }
-    void riseTick(int top, int centre) {
-        ball().Top = top;
-        ball().Left = centre - 16;
-        game().TimerKugelAuf.setEnabled(true);
+};
+
+// A rise with the button held, through the window at the top (centre 380..430,
+// Top up to 239) while the disc shows a marker: the jackpot, and the push is over.
+TEST_F(JackpotTest, AnyMarkerPaysInTheWindowAndRedGivesABall) {
+    struct Case {
+        int turns, top, centre;
+        int points;
+        const char* balls;
+        int topAfter;
+    } cases[] = {
+        {8, 239, 380, 10000, "Noch 2 Kugeln", 209},  // white
+        {8, 239, 430, 10000, "Noch 2 Kugeln", 209},  //
+        {8, 240, 405, 0, "Noch 2 Kugeln", 90},       // strong on
+        {8, 239, 379, 0, "Noch 2 Kugeln", 239},      // the strong rise stops
+        {8, 239, 431, 0, "Noch 2 Kugeln", 239},      //
+        {6, 230, 400, 10000, "Noch 2 Kugeln", 200},  // green
+        {4, 230, 400, 10000, "Noch 2 Kugeln", 200},  // yellow
+        {2, 230, 400, 10000, "Noch 3 Kugeln", 220},  // red: set to 250, then a normal step
+        {3, 230, 400, 0, "Noch 2 Kugeln", 230},      // between two markers
+    };
+    for (const auto& c : cases) {
+        game().Punktestand = 0;
+        game().AnzahlKugeln = 2;
+        game().setCaption(scene().AnzahlKugelnLabel, "Noch 2 Kugeln");
+        scene().punkte10000.Visible = false;
+        scene().Spiegel.Left = 500;
+        desktop.sounds.clear();
+        turnTo(c.turns);
+        game().Image1MouseDown(true);
+        placeTestPoint(c.centre, c.top + 30);
+        game().TimerKugelAuf.setEnabled(true);  // as a catch leaves it
         game().TimerKugelAb.setEnabled(false);
         game().TimerKugelAufTimer();
+        game().Image1MouseUp(true);
+        const bool won = c.points > 0;
+        EXPECT_EQ(score(), c.points) << c.turns << ": " << c.top << " " << c.centre;
+        EXPECT_EQ(scene().PunktestandLabel.Caption, won ? "10.000" : "0") << c.turns;
+        EXPECT_EQ(soundsOf("MAILBEEP"), won ? 1 : 0) << c.turns;
+        EXPECT_EQ(scene().punkte10000.Visible, won) << c.turns;
+        EXPECT_EQ(scene().Spiegel.Left, won ? 466 : 500) << c.turns;
+        EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, c.balls) << c.turns;
+        EXPECT_EQ(ball().Top, c.topAfter) << c.turns << ": " << c.top << " " << c.centre;
+        if (won) {
+            game().TimerKugelAbTimer();
+            EXPECT_FALSE(scene().punkte10000.Visible) << c.turns;  // the banner, until the fall's next tick
+        }
+        game().setCaption(scene().PunktestandLabel, "0");
+    }
+}
+
+// Two hang checks 3 s apart: only a ball found at the same Left and Top has
+// not moved, and gets a strong rise at its next catch.
+TEST_F(PaddleTest, TheHangCheckPushesOnlyABallFoundTwiceInOnePlace) {
+    struct Case {
+        const char* what;
+        Point first, second;
+        std::function<void()> between;
+        int step;
+    } cases[] = {
+        {"not moved", {386, 300}, {386, 300}, [] {}, -240},
+        {"falling straight down", {386, 300}, {386, 510}, [] {}, -30},
+        {"rising straight up", {386, 510}, {386, 300}, [] {}, -30},
+        {"moved one to the right", {386, 300}, {387, 300}, [] {}, -30},
+        {"a serve between",
+         {386, 234},
+         {386, 234},
+         [&] {
+             game().AnzahlKugeln = 3;
+             game().KugelAufStartPos();
+         },
+         -30},
+        {"the pause question up for a check between",
+         {300, 400},
+         {300, 400},
+         [&] {
+             game().TimerPause.setEnabled(true);
+             game().HaengerLoeserTimerTimer();
+             game().TimerPause.setEnabled(false);
+         },
+         -30},
+    };
+    for (const auto& c : cases) {
+        placeBall(0, 0);  // coming from elsewhere
+        game().HaengerLoeserTimerTimer();
+        placeBall(c.first.x, c.first.y);
+        game().HaengerLoeserTimerTimer();
+        c.between();
+        placeBall(c.second.x, c.second.y);
+        game().HaengerLoeserTimerTimer();
+        falling();
+        paddleTick(400, 456, 660);
+        EXPECT_EQ(nextMove().y, c.step) << c.what;
+        riseToTheEnd();
+    }
+}
+
+// The hang check's push lasts for the rise it starts, however that rise ends.
+TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
+    struct Case {
+        const char* what;
+        bool cutShort;
+        std::function<void()> then;
+        int nextStep;
+    } cases[] = {
+        {"a whole rise", false, [] {}, -30},
+        {"a rise cut short", true, [] {}, -30},
+        {"cut short, then the button held", true, [&] { press(); }, -240},
+        {"cut short, then the ball hangs again", true, [&] { hangsAt(200, 300); }, -240},
+    };
+    for (const auto& c : cases) {
+        falling();
+        hangsAt(300, 500);
+        paddleTick(400, 456, 660);
+        EXPECT_EQ(nextMove().y, -240) << c.what;
+        if (c.cutShort)
+            game().TimerKugelAuf.setEnabled(false);  // as a throw of the scan does
+        else
+            riseToTheEnd();
+        c.then();
+        falling();
+        paddleTick(400, 456, 660);
+        EXPECT_EQ(nextMove().y, c.nextStep) << c.what;
+        release();
+        riseToTheEnd();
+    }
+}
+
+class ServedBallTest : public GameTest {
+protected:
+    // The ball served in a game falls onto the paddle (the cursor stays where
+    // the serve put it, under the ball) and rises: its first step up.
+    int firstRiseStep() {
+        int previous = ball().Top, step = 0;
+        EXPECT_TRUE(runUntil(
+            [&] {  // asked again once it holds
+                if (step == 0) step = std::max(previous - ball().Top, 0);
+                previous = ball().Top;
+                return step > 0;
+            },
+            3000))
+            << "no rise";
+        return step;
     }
 };
 
-TEST_F(JackpotTest, TheWindowAndItsEdges) {
-    struct Case {
-        int top, centre;
-        bool won;
-    } cases[] = {{239, 380, true}, {239, 430, true}, {240, 405, false}, {239, 379, false}, {239, 431, false}};
-    for (const auto& c : cases) {
-        game().Punktestand = 0;
-        scene().punkte10000.Visible = false;
-        desktop.sounds.clear();
-        turnTo(8);  // white
-        riseTick(c.top, c.centre);
-        EXPECT_TRUE(game().MarkeWeiss);
-        EXPECT_EQ(game().Punktestand, c.won ? 10000 : 0) << c.top << " " << c.centre;
-        EXPECT_EQ(desktop.sounds.size(), c.won ? 1u : 0u);
-        EXPECT_EQ(scene().punkte10000.Visible, c.won);
-        if (c.won) {
-            EXPECT_EQ(desktop.sounds[0].alias, "MAILBEEP");
-            EXPECT_EQ(scene().PunktestandLabel.Caption, "10.000");
-            EXPECT_FALSE(game().TimerKugelAuf.Enabled());
-            EXPECT_TRUE(game().TimerKugelAb.Enabled());
-            EXPECT_EQ(ball().Top, c.top - 30);  // one normal step in the same tick
-            game().TimerKugelAbTimer();
-            EXPECT_FALSE(scene().punkte10000.Visible);  // until the fall's next tick
-        }
-    }
-}
-
-TEST_F(JackpotTest, EachMarkerSetsItsFlag) {
-    struct Case {
-        int turns;
-        bool MainForm::*flag;
-    } cases[] = {
-        {2, &MainForm::MarkeRot}, {4, &MainForm::MarkeGelb}, {6, &MainForm::MarkeGruen}, {8, &MainForm::MarkeWeiss}};
-    for (const auto& c : cases) {
-        turnTo(c.turns);
-        riseTick(500, 300);
-        EXPECT_TRUE(game().*c.flag) << c.turns;
-        EXPECT_EQ(game().MarkeRot + game().MarkeGelb + game().MarkeGruen + game().MarkeWeiss, 1);
-    }
-    turnTo(3);
-    riseTick(500, 300);
-    EXPECT_FALSE(game().MarkeRot || game().MarkeGelb || game().MarkeGruen || game().MarkeWeiss);
-}
-
-TEST_F(JackpotTest, RedGivesAnExtraBall) {
-    game().AnzahlKugeln = 2;
-    game().StarkerStoss = true;
-    scene().Spiegel.Left = 500;
-    turnTo(2);
-    riseTick(230, 400);
-    EXPECT_EQ(game().AnzahlKugeln, 3);
-    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "Noch 3 Kugeln");
-    EXPECT_EQ(ball().Top, 220);  // set to 250, then one normal step
-    EXPECT_EQ(scene().Spiegel.Left, 466);
-    EXPECT_FALSE(game().StarkerStoss);
-}
-
-TEST_F(PaddleTest, ThePausePinHoldsTheBall) {
-    ball().Left = 10;
-    ball().Top = 10;
-    game().TimerPauseTimer();
-    EXPECT_EQ(ball().Left, 300);
-    EXPECT_EQ(ball().Top, 400);
-}
-
-TEST_F(PaddleTest, AStuckBallGetsAStrongRise) {
+TEST_F(ServedBallTest, AServedBallRisesNormally) {
     startFirstGame();
-    EXPECT_TRUE(game().HaengerLoeserTimer.Enabled());
-    act([&] {  // held where no piece of the table reaches it
-        game().TimerKugelAb.setEnabled(false);
-        ball().Left = 386;
-        ball().Top = 234;
-    });
-    loop.advance(6000);
-    EXPECT_TRUE(game().StarkerStoss);
+    EXPECT_EQ(firstRiseStep(), 30);
 }
 
-// Two checks 3 s apart: only a ball found at the same Left and Top has not moved.
-TEST_F(PaddleTest, TheHangCheckComparesTheBallsWholePlace) {
-    struct Case {
-        Point first, second;
-        bool pushes;
-    } cases[] = {{{386, 300}, {386, 300}, true},
-                 {{386, 300}, {386, 510}, false},  // falling straight down
-                 {{386, 510}, {386, 300}, false},  // rising straight up
-                 {{386, 300}, {387, 300}, false}};
-    for (const auto& c : cases) {
-        game().StarkerStoss = false;
-        game().LetzteKugelLeft = game().LetzteKugelTop = -1;  // as after a serve
-        ball().Left = c.first.x;
-        ball().Top = c.first.y;
-        game().HaengerLoeserTimerTimer();
-        EXPECT_FALSE(game().StarkerStoss);
-        ball().Left = c.second.x;
-        ball().Top = c.second.y;
-        game().HaengerLoeserTimerTimer();
-        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.second.x << "," << c.second.y;
-    }
+TEST_F(ServedBallTest, AServedBallThatHungStillRisesStrongly) {
+    startFirstGame();
+    act([&] { game().TimerKugelAb.setEnabled(false); });  // held where no piece of the table reaches it
+    loop.advance(6100);
+    act([&] { game().TimerKugelAb.setEnabled(true); });
+    EXPECT_EQ(firstRiseStep(), 240);
 }
 
-TEST_F(PaddleTest, AfterAServeTheFirstCheckOnlyRemembersThePlace) {
-    ball().Left = kBallStart.x;
-    ball().Top = kBallStart.y;
-    game().HaengerLoeserTimerTimer();
-    game().AnzahlKugeln = 3;
-    game().KugelAufStartPos();
-    game().TimerKugelAb.setEnabled(false);
-    game().HaengerLoeserTimerTimer();
-    EXPECT_FALSE(game().StarkerStoss);
-}
-
-// The push the resolver gives lasts for the rise it starts, however that rise
-// ends; the next catch rises normally.
-TEST_F(PaddleTest, TheResolversPushEndsWithTheRiseItStarts) {
-    for (bool cutShort : {false, true}) {
-        game().StarkerStoss = false;
-        game().TimerKugelAuf.setEnabled(false);
-        game().TimerKugelAb.setEnabled(true);
-        ball().Left = 300;
-        ball().Top = 500;
-        game().HaengerLoeserTimerTimer();
-        game().HaengerLoeserTimerTimer();
-        ASSERT_TRUE(game().StarkerStoss);
-        paddleTick(400, 456, 660);
-        ASSERT_TRUE(caught());
-        game().TimerKugelAufTimer();
-        EXPECT_EQ(ball().Top, 630 - 240) << cutShort;  // strong
-        if (cutShort) {
-            game().TimerKugelAuf.setEnabled(false);  // as a throw of the scan does
-        } else {
-            for (int i = 0; i < 3 && caught(); ++i) game().TimerKugelAufTimer();
-            EXPECT_FALSE(caught());
-        }
-        paddleTick(400, 456, 660);
-        ASSERT_TRUE(caught()) << cutShort;
-        EXPECT_FALSE(game().StarkerStoss) << cutShort;
-        game().TimerKugelAufTimer();
-        EXPECT_EQ(ball().Top, 630 - 30) << cutShort;  // normal
-    }
-}
-
-// A press while the resolver's push waits makes it the player's: the catch keeps it.
-TEST_F(PaddleTest, APressTakesOverTheResolversPush) {
-    resolverPushCutShort(300, 500);
-    game().Image1MouseDown(true);  // and held
-    paddleTick(400, 456, 660);
-    ASSERT_TRUE(caught());
-    EXPECT_TRUE(game().StarkerStoss);
-}
-
-// A push whose rise was cut short is given afresh if the ball hangs again.
-TEST_F(PaddleTest, AHangingBallGetsTheResolversPushAfresh) {
-    resolverPushCutShort(300, 500);
-    ball().Left = 200;
-    ball().Top = 300;
-    game().HaengerLoeserTimerTimer();
-    game().HaengerLoeserTimerTimer();
-    paddleTick(400, 456, 660);
-    ASSERT_TRUE(caught());
-    EXPECT_TRUE(game().StarkerStoss);
-}
-
-TEST_F(PaddleTest, AfterThePauseTheFirstCheckOnlyRemembersThePlace) {
-    ball().Left = 300;  // where the pin will hold it
-    ball().Top = 400;
-    game().HaengerLoeserTimerTimer();
-    game().TimerPause.setEnabled(true);
-    game().HaengerLoeserTimerTimer();
-    game().TimerPause.setEnabled(false);
-    game().HaengerLoeserTimerTimer();
-    EXPECT_FALSE(game().StarkerStoss);
-}
-
-TEST_F(PaddleTest, ABallHeldForThePauseQuestionIsNotStuck) {
+// The pin holds the ball in one place while the pause question is up: it is not stuck.
+TEST_F(ServedBallTest, ABallHeldForThePauseQuestionRisesNormally) {
     startFirstGame();
     desktop.answerNextBox(true, 7000);
     act([&] { game().FormKeyDown(kKeyP); });
     ASSERT_TRUE(runUntil([&] { return !desktop.boxes.empty() && !desktop.boxOpen; }, 8000));
-    EXPECT_FALSE(game().StarkerStoss);
-    const int heldAt = ball().Left;
-    act([&] { game().TimerKugelAb.setEnabled(false); });  // and the ball stays where the pin left it
-    loop.advance(2900);
-    EXPECT_EQ(ball().Left, heldAt);
-    EXPECT_FALSE(game().StarkerStoss);  // one check after the pause only remembers the place
+    act([&] { desktop.cursor = {300, 650}; });  // under the place the pin left the ball
+    EXPECT_EQ(firstRiseStep(), 30);
 }
 
-TEST_F(PaddleTest, ACaughtBallRisesInTheRealGame) {
-    startFirstGame();  // the cursor stays where the serve put it: under the ball
-    ASSERT_TRUE(runUntil([&] { return game().TimerKugelAuf.Enabled(); }, 3000));
-    const int caughtAt = ball().Top;
-    ASSERT_TRUE(runUntil([&] { return ball().Top < caughtAt - 60; }, 200));
-    EXPECT_FALSE(game().TimerKugelAb.Enabled());
+// The next ball waits hidden at its start for 3.5 s, and that is no hang: the
+// ball after it, the first caught, rises normally. (The first ball is held a
+// second before it falls, so that a check every 3 s would see the wait twice.)
+TEST_F(ServedBallTest, TheWaitBetweenBallsIsNoHang) {
+    startFirstGame();
+    missEveryBall();
+    act([&] { game().TimerKugelAb.setEnabled(false); });
+    loop.advance(1020);
+    act([&] { game().TimerKugelAb.setEnabled(true); });
+    loseABall();
+    waitForTheNextBall();
+    mouseAway.reset();
+    act([&] { desktop.cursor = {350, 650}; });  // under the ball
+    EXPECT_EQ(firstRiseStep(), 30);
 }
 
 }  // namespace
