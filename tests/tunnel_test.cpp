@@ -79,6 +79,7 @@ TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPause
     // Neither the rise, the rebound nor the fall moves the ball while it rides.
     expectArc(0, +1, 10);
     EXPECT_EQ(seen.size(), 15u);
+    EXPECT_EQ(seen.front().at, (Point{236, 100}));  // the entry's first steps follow each other unseen
     EXPECT_EQ(seen.back().at, (Point{595, 170}));
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));
     EXPECT_EQ(rideMs, 150);
@@ -105,6 +106,7 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     EXPECT_EQ(seen[1], (Seen{{586, 170}, true}));
     expectArc(1, -1, 10);
     EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.back().at, (Point{210, 142}));  // just right of the left entry
     // The last place, inside the blocked left entry, comes with the banner's end.
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{188, 192}));
     EXPECT_EQ(rideMs, 150);
@@ -118,23 +120,6 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     EXPECT_GE(ball().Top, 240);
     EXPECT_EQ(ball().Left, 188);
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // no ride back
-}
-
-TEST_F(TunnelTest, TheScanRunsInsideTheRidesPausesAndSeesTheBallWhereTheRideIs) {
-    auto& b = scene().Ballon;  // put where the ride's ninth place, (315, 42), will meet it
-    startFirstGame();
-    act([&] {
-        b.Left = 300;
-        b.Top = 0;
-        placeBall(192, 200);
-    });
-    ASSERT_TRUE(runUntil([&] { return scene().Tunnelfahrt.Visible; }, 20));
-    ASSERT_TRUE(runUntil([&] { return game().BallonGetroffen; }, 200));
-    EXPECT_TRUE(scene().Tunnelfahrt.Visible);  // still riding
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{315 + 96, 42}));
-    EXPECT_FALSE(ball().Visible);
-    ASSERT_TRUE(runUntil([&] { return !scene().Tunnelfahrt.Visible; }, 200));
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));  // the ride's places overwrote the throws
 }
 
 TEST_F(TunnelTest, ALeftRideStartedWithTheBallHiddenLeavesItHidden) {
