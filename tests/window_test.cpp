@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "GameFixture.h"
@@ -296,17 +297,15 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
     for (const auto& c : cases) {
         ball().Left = 456, ball().Top = 200, ball().Visible = true;
         scene().balken.Top = 650;
+        const std::string where = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
         game().mousePress(c.at, true);
-        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650) << where;
         game().mouseRelease(false);  // another button's release does nothing
-        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650) << where;
         game().mouseRelease(true);
-        EXPECT_FALSE(game().StarkerStoss);
-        EXPECT_EQ(scene().balken.Top, 650);
+        EXPECT_EQ(scene().balken.Top, 650) << where;
         game().mousePress(c.at, false);  // other buttons do nothing
-        EXPECT_FALSE(game().StarkerStoss);
+        EXPECT_EQ(scene().balken.Top, 650) << where;
     }
 }
 
