@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <ostream>
+
 #include "GameFixture.h"
 
 namespace flimm::test {
@@ -16,6 +18,7 @@ struct PauseCase {
     const char* penalty;
     int after;
     const char* caption;
+    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.score << " points"; }
 };
 
 class PauseKeyTest : public KeysTest, public ::testing::WithParamInterface<PauseCase> {};
