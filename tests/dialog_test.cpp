@@ -52,7 +52,7 @@ TEST_F(DialogTest, ABrokenRecordAtGameStartKeepsTheDialogOpen) {
     pressEnter();
     loop.advance(1000);
     EXPECT_TRUE(dialog().Visible());
-    EXPECT_EQ(game().AnzahlKugeln, 0);
+    EXPECT_FALSE(ball().Visible);  // no ball served
     EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
@@ -131,7 +131,7 @@ TEST_F(DialogTest, ClickingARowSelectsItInBothListsAndTakesItsName) {
     });
     ASSERT_TRUE(runUntil([&] { return !dialog().Visible(); }, 2000));
     EXPECT_EQ(game().SpielerName, "Anna");
-    EXPECT_EQ(game().AnzahlKugeln, 3);
+    EXPECT_EQ(scene().AnzahlKugelnLabel.Caption, "3 Kugeln");
 }
 
 TEST_F(DialogTest, DeletingAsksFirstAndOnlyTheNextSaveTouchesTheFile) {
@@ -233,11 +233,11 @@ TEST_F(DialogTest, LineBreaksAndTabsInAPastedNameBecomeSpacesAndForgeNoRow) {
     EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 2) << ini;
 }
 
-TEST_F(DialogTest, TheHiddenSpinnerSetsTheFallAndWritesTheSpeed) {
+// What it sets in the fall no ball shows: every game starts the fall afresh.
+TEST_F(DialogTest, TheHiddenSpinnerWritesTheSpeed) {
     dialog().SpinEdit1Change(50);  // unchanged: nothing written
     EXPECT_FALSE(std::filesystem::exists(dir.path / "flimmsen.ini"));
     dialog().SpinEdit1Change(60);
-    EXPECT_EQ(game().TimerKugelAb.Interval(), 60);
     EXPECT_EQ(slurp(dir.path / "flimmsen.ini"), "[Einstellungen]\r\nGeschwindigkeit=60\r\n");
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GameFixture.h"
-#include "game/Places.h"
 
 namespace flimm::test {
 namespace {
 
-constexpr Color kWhite = kWhiteMarker, kRed = kRedMarker, kYellow = kYellowMarker, kGreen = kGreenMarker;
+// The markers as the player sees them on the disc.
+constexpr Color kWhite = rgb(255, 255, 255), kRed = rgb(255, 0, 0), kYellow = rgb(255, 255, 0), kGreen = rgb(0, 128, 0);
 
 bool isMarker(Color c) { return c == kWhite || c == kRed || c == kYellow || c == kGreen; }
 
@@ -13,37 +13,33 @@ using DiscTest = GameTest;
 
 TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
     showMainWindow();  // sets the markers
-    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
-    EXPECT_EQ(game().ScheibenWinkel, 0);
-    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));                   // its own picture before the first turn
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 900));
+    Color before = scene().discColorAt(80, 140);
+    EXPECT_FALSE(isMarker(before));                                         // its own picture before the first turn
     const Color expected[8] = {kWhite, 0, kRed, 0, kYellow, 0, kGreen, 0};  // turn k mod 8
     for (int k = 1; k <= 16; ++k) {
-        ASSERT_TRUE(runUntil([&] { return game().ScheibenWinkel == 45 * k; }, 1100));
-        EXPECT_EQ(loop.now(), 1000 * k);
+        loop.advance(1000 * k - 1 - loop.now());
+        EXPECT_EQ(scene().discColorAt(80, 140), before) << "just before turn " << k;
+        loop.advance(1);
         const Color c = scene().discColorAt(80, 140);
         if (k % 2)
             EXPECT_FALSE(isMarker(c)) << k;
         else
             EXPECT_EQ(c, expected[k % 8]) << k;
+        before = c;
     }
     // The turned drawing lies on the disc pixel for pixel.
     for (Point p : {Point{80, 140}, Point{80, 20}, Point{30, 70}, Point{125, 95}, Point{80, 80}})
         EXPECT_EQ(scene().ImageWindow1.shownColorAt(p.x, p.y), game().Arbeitsbild.at(p.x, p.y)) << p.x << "," << p.y;
 }
 
-TEST_F(DiscTest, MarkersGoIntoTheSourceOnlyAndThePictureKeepsItsColourRules) {
+TEST_F(DiscTest, BeforeItsFirstTurnTheDiscShowsNoMarker) {
     game().setzeScheibenMarken();
-    const Image& source = game().ImageOriginalBild;
-    EXPECT_EQ(source.at(80, 140), kWhite);
-    EXPECT_EQ(source.at(80, 20), kYellow);
-    EXPECT_EQ(source.at(20, 80), kGreen);
-    EXPECT_EQ(source.at(140, 80), kRed);
-    const Image& own = scene().ImageWindow1.picture();
+    const RoundImage& disc = scene().ImageWindow1;
     int markers = 0;
-    for (Color c : own.pixels) markers += isMarker(c);
+    for (int y = 0; y < disc.Height; ++y)
+        for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
     EXPECT_EQ(markers, 0);
-    EXPECT_EQ(own.at(0, 0), rgb(128, 128, 128));
-    EXPECT_EQ(own.at(159, 159), rgb(128, 128, 128));
 }
 
 TEST_F(DiscTest, CleaningFreesTheMarkerColoursAndGreysTheCorners) {

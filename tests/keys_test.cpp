@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <ostream>
+
 #include "GameFixture.h"
 
 namespace flimm::test {
@@ -16,6 +18,7 @@ struct PauseCase {
     const char* penalty;
     int after;
     const char* caption;
+    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.score << " points"; }
 };
 
 class PauseKeyTest : public KeysTest, public ::testing::WithParamInterface<PauseCase> {};
@@ -35,13 +38,16 @@ TEST_P(PauseKeyTest, AsksWithThePenaltyDueAndGoesOnWithTheReducedScore) {
     ASSERT_TRUE(runUntil([&] { return !desktop.boxOpen; }, 100));
     EXPECT_EQ(game().Punktestand, c.after);
     EXPECT_EQ(scene().PunktestandLabel.Caption, c.caption);
-    EXPECT_FALSE(game().TimerPause.Enabled());
     EXPECT_FALSE(loop.ending());
+    // Unpinned, the ball falls on from where the pin held it.
+    loop.advance(200);
+    EXPECT_EQ(ball().Left, 300);
+    EXPECT_GT(ball().Top, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, PauseKeyTest,
-                         ::testing::Values(PauseCase{0, "0", 0, "0"}, PauseCase{10000, "10000", 0, "0"},
-                                           PauseCase{10001, "10000", 1, "1"},
+                         ::testing::Values(PauseCase{0, "0", 0, "0"}, PauseCase{5000, "5000", 0, "0"},
+                                           PauseCase{10000, "10000", 0, "0"}, PauseCase{10001, "10000", 1, "1"},
                                            PauseCase{25000, "10000", 15000, "15.000"}));
 
 TEST_F(KeysTest, PauseAnsweredNoRecordsTheGameAtTheEndAndEnds) {
@@ -54,7 +60,6 @@ TEST_F(KeysTest, PauseAnsweredNoRecordsTheGameAtTheEndAndEnds) {
     EXPECT_EQ(dialog().ListBox2.back(), "Eva");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "flimmsen.ini"));
     EXPECT_EQ(slurp(dir.path / "Punkte.txt"), "0          Eva\r\n");
-    EXPECT_TRUE(game().TimerPause.Enabled());
 }
 
 TEST_F(KeysTest, EscapeKeepsABeatenBestScoreAndSavesTheList) {

@@ -93,11 +93,6 @@ TEST(RotationAngle, StepsBy45WithoutFoldingAndWrapsOnlyAtTheLimit) {
     for (const auto& c : cases) EXPECT_EQ(nextDiscAngle(c.angle), c.next) << c.angle;
 }
 
-TEST(RotationCentre, HalvesRoundToEven) {
-    const std::pair<int, int> cases[] = {{160, 80}, {161, 80}, {163, 82}, {0, 0}, {1, 0}, {2, 1}, {3, 2}, {-3, -2}};
-    for (auto [size, centre] : cases) EXPECT_EQ(discCentre(size), centre) << size;
-}
-
 TEST(RotationGeometry, MarkerCoversTwoPixelsAtRightAngles) {
     const Image result = turned(discPicture(), 90);
     EXPECT_EQ(result.at(79, 140), kRed);

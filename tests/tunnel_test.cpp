@@ -20,14 +20,17 @@ struct Seen {
 class TunnelTest : public TableTest {
 protected:
     // Enters the tunnel at (left, top), if asked with the ball rising and a
-    // rebound running, and records every place the ball shows while the banner is up.
+    // rebound running, and records every place the ball shows while the
+    // banner is up, with the time it first showed there.
     void enterAt(int left, int top, bool risingAndRebounding) {
         startFirstGame();
         recorder = std::make_unique<Timer>(loop, 1, true, [this] {
             if (!scene().Tunnelfahrt.Visible) return;
             scoreInRide = std::max(scoreInRide, game().Punktestand);
             const Seen now{{ball().Left, ball().Top}, ball().Visible};
-            if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+            if (!seen.empty() && seen.back() == now) return;
+            seen.push_back(now);
+            seenSince.push_back(loop.now());
         });
         act([this, left, top, risingAndRebounding] {
             placeBall(left, top);
@@ -42,55 +45,72 @@ protected:
         rideMs = loop.now() - entered;
     }
 
+    // The shown places from `first` on: each in view, each for the same time,
+    // one step further across (dx: +1 to the right, -1 to the left), over
+    // one arc whose top is at Top 25.
+    void expectArc(std::size_t first, int dx, std::int64_t stepMs) {
+        ASSERT_GT(seen.size(), first + 2);
+        bool climbing = true;
+        int highest = seen[first].at.y;
+        for (std::size_t i = first; i < seen.size(); ++i) {
+            EXPECT_TRUE(seen[i].visible) << i;
+            if (i + 1 < seen.size()) {
+                EXPECT_EQ(seenSince[i + 1] - seenSince[i], stepMs) << i;
+            }
+            if (i == first) continue;
+            const Point from = seen[i - 1].at, to = seen[i].at;
+            EXPECT_GT((to.x - from.x) * dx, 0) << i;
+            if (to.y > from.y) climbing = false;
+            EXPECT_TRUE(climbing || to.y >= from.y) << "a second arc at " << i;
+            highest = std::min(highest, to.y);
+        }
+        EXPECT_EQ(highest, 25);
+    }
+
     std::vector<Seen> seen;
+    std::vector<std::int64_t> seenSince;
     std::unique_ptr<Timer> recorder;
     std::int64_t rideMs = 0;
     int scoreInRide = 0;
 };
 
-std::vector<Seen> shown(std::initializer_list<Point> places) {
-    std::vector<Seen> result;
-    for (Point p : places) result.push_back({p, true});
-    return result;
-}
-
 TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPauses) {
     enterAt(192, 200, true);
-    // Only the places followed by a pause are ever seen, the fall never moves the ball.
-    // clang-format off
-    EXPECT_EQ(seen, shown({{236, 100}, {260, 75}, {278, 60}, {315, 42}, {345, 30}, {390, 25}, {435, 25},
-                           {470, 36}, {482, 42}, {500, 52}, {536, 76}, {555, 100}, {570, 125}, {585, 150},
-                           {595, 170}}));
-    // clang-format on
+    // Neither the rise, the rebound nor the fall moves the ball while it rides.
+    expectArc(0, +1, 10);
+    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_EQ(seen.front().at, (Point{236, 100}));  // the entry's first steps follow each other unseen
+    EXPECT_EQ(seen.back().at, (Point{595, 170}));
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
-    EXPECT_FALSE(game().TimerKugelAuf.Enabled());    // the rise ended at its ceiling inside a pause
-    EXPECT_FALSE(game().TimerAbprallAuf.Enabled());  // and so did the rebound
+    EXPECT_EQ(rideMs, 150);
     EXPECT_TRUE(game().SperreRechterEingang);
     EXPECT_FALSE(game().SperreLinkerEingang);
     EXPECT_EQ(score(), 1000);
     EXPECT_EQ(scoreInRide, 0);                    // paid when the ride is over
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // the blocked right entry starts nothing
-    EXPECT_EQ(rideMs, 15 * 10);                   // the pauses after the places it shows
 
-    // Out of the right entry the ball falls, and once at 240 both entries are open.
+    // Out of the right entry the ball falls, straight down, rising no more,
+    // and once at 240 both entries are open.
+    loop.advance(100);
+    EXPECT_EQ(ball().Left, 595);
+    EXPECT_GT(ball().Top, 170);
     ASSERT_TRUE(runUntil([&] { return ball().Top >= 240 && !game().SperreRechterEingang; }, 1000));
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);
 }
 
 TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLeftEntry) {
     enterAt(600, 210, false);
-    // clang-format off
-    EXPECT_EQ(seen, (std::vector<Seen>{{{586, 170}, false}, {{586, 170}, true}, {{568, 132}, true},
-                                       {{550, 100}, true},  {{525, 75}, true},   {{508, 60}, true},
-                                       {{475, 42}, true},   {{435, 30}, true},   {{390, 25}, true},
-                                       {{358, 28}, true},   {{326, 38}, true},   {{295, 52}, true},
-                                       {{262, 76}, true},   {{210, 142}, true}}));
-    // clang-format on
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (Seen{{586, 170}, false}));
+    EXPECT_EQ(seenSince[1] - seenSince[0], 20);
+    EXPECT_EQ(seen[1], (Seen{{586, 170}, true}));
+    expectArc(1, -1, 10);
+    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.back().at, (Point{210, 142}));  // just right of the left entry
+    // The last place, inside the blocked left entry, comes with the banner's end.
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{188, 192}));
-    EXPECT_EQ(rideMs, 14 * 10 + 10);  // the pauses after the places it shows
+    EXPECT_EQ(rideMs, 150);
     EXPECT_TRUE(ball().Visible);
-    EXPECT_TRUE(game().TimerKugelAb.Enabled());
     EXPECT_TRUE(game().SperreLinkerEingang);
     EXPECT_FALSE(game().SperreRechterEingang);
     EXPECT_EQ(score(), 1000);
@@ -100,23 +120,6 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     EXPECT_GE(ball().Top, 240);
     EXPECT_EQ(ball().Left, 188);
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // no ride back
-}
-
-TEST_F(TunnelTest, TheScanRunsInsideTheRidesPausesAndSeesTheBallWhereTheRideIs) {
-    auto& b = scene().Ballon;  // put where the ride's ninth place, (315, 42), will meet it
-    startFirstGame();
-    act([&] {
-        b.Left = 300;
-        b.Top = 0;
-        placeBall(192, 200);
-    });
-    ASSERT_TRUE(runUntil([&] { return scene().Tunnelfahrt.Visible; }, 20));
-    ASSERT_TRUE(runUntil([&] { return game().BallonGetroffen; }, 200));
-    EXPECT_TRUE(scene().Tunnelfahrt.Visible);  // still riding
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{315 + 96, 42}));
-    EXPECT_FALSE(ball().Visible);
-    ASSERT_TRUE(runUntil([&] { return !scene().Tunnelfahrt.Visible; }, 200));
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{595, 170}));  // the ride's places overwrote the throws
 }
 
 TEST_F(TunnelTest, ALeftRideStartedWithTheBallHiddenLeavesItHidden) {

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "GameFixture.h"
 
 namespace flimm::test {
@@ -24,7 +28,7 @@ TEST_F(WindowTest, ABrokenBestScoreWaitsUntilTheProgramStandsAndNothingRunsBefor
     pressEnter();  // the start reads the record again, and stops at it
     ASSERT_TRUE(runUntil([&] { return desktop.boxes.size() == 2 && !desktop.boxOpen; }, 1000));
     EXPECT_TRUE(dialog().Visible());
-    EXPECT_EQ(game().AnzahlKugeln, 0);
+    EXPECT_FALSE(ball().Visible);  // no ball served
 }
 
 TEST_F(WindowTest, CreationSetsThePathsWithOneTrailingSlash) {
@@ -33,8 +37,6 @@ TEST_F(WindowTest, CreationSetsThePathsWithOneTrailingSlash) {
     game().FormCreate("/");
     EXPECT_EQ(game().StartVerzeichnis, "/");
     EXPECT_EQ(game().IniDateiName, "/flimmsen.ini");
-    EXPECT_EQ(game().ScheibeBreite, 160);
-    EXPECT_EQ(game().ScheibeHoehe, 160);
 }
 
 TEST_F(WindowTest, LayoutRestoreFollowsTheScreen) {
@@ -79,24 +81,27 @@ TEST_F(WindowTest, ALayoutTickPutsAHeldPaddleBack) {
     EXPECT_EQ(scene().balken.Top, 668);
 }
 
-TEST_F(WindowTest, CursorDisplayCountLoops) {
-    struct Case {
-        int start, hidden, shown;
-    } cases[] = {{0, -1, 1}, {1, -2, 2}, {2, -1, 3}, {-1, -2, 0}, {-2, -3, 1}, {-3, -4, 0}};
-    for (const auto& c : cases) {
-        desktop.cursorCount = c.start;
+// The display count may stand anywhere after other programs' calls; the
+// cursor is shown at 0 or more.
+TEST_F(WindowTest, HidingAndShowingTheCursorWorkFromAnyDisplayCount) {
+    for (int start = -3; start <= 2; ++start) {
+        desktop.cursorCount = start;
         game().hideCursor();
-        EXPECT_EQ(desktop.cursorCount, c.hidden) << "hide from " << c.start;
-        desktop.cursorCount = c.start;
+        EXPECT_LT(desktop.cursorCount, 0) << "hide from " << start;
         game().showCursor();
-        EXPECT_EQ(desktop.cursorCount, c.shown) << "show from " << c.start;
+        EXPECT_GE(desktop.cursorCount, 0) << "show after hiding from " << start;
+        desktop.cursorCount = start;
+        game().showCursor();
+        EXPECT_GE(desktop.cursorCount, 0) << "show from " << start;
+        game().hideCursor();
+        EXPECT_LT(desktop.cursorCount, 0) << "hide after showing from " << start;
     }
 }
 
 TEST_F(WindowTest, ActivationDuringPlayHidesAndKeepsTheTableOnTop) {
     desktop.cursorCount = -1;
     game().AppDeactivate();
-    EXPECT_EQ(desktop.cursorCount, 0);
+    EXPECT_GE(desktop.cursorCount, 0);
     EXPECT_EQ(desktop.raises, 1);
     game().ApplicationActivate();
     EXPECT_LT(desktop.cursorCount, 0);
@@ -127,42 +132,105 @@ TEST_F(WindowTest, TheClockShowsTheLongTimeEverySecond) {
     EXPECT_EQ(scene().UhrzeitLabel.Width, desktop.textWidth("14:05:09", scene().UhrzeitLabel.look.font));
 }
 
-// A wrong interval or start state here passes every handler's own test: the
-// balloon would lean forever, a stray hang check push the first rise.
-TEST_F(WindowTest, TheTimersOfTheTableAsTheFormSetsThemUp) {
-    struct Case {
-        const char* name;
-        Timer MainForm::*timer;
-        int interval;
-        bool onAtStart;
-    } cases[] = {
-        {"fall", &MainForm::TimerKugelAb, 50, true},
-        {"paddle", &MainForm::Balkentimer, 5, true},
-        {"pause pin", &MainForm::TimerPause, 1, false},
-        {"rise", &MainForm::TimerKugelAuf, 40, false},
-        {"hang check", &MainForm::HaengerLoeserTimer, 3000, false},
-        {"upward rebound", &MainForm::TimerAbprallAuf, 10, false},
-        {"throw below bumper 1", &MainForm::TimerAbprallAbKeis1, 200, false},
-        {"throw below bumper 2", &MainForm::TimerAbprallAbKeis2, 50, false},
-        {"Lulatsch", &MainForm::TimerAbprallenLulatsch, 50, false},
-        {"left middle", &MainForm::TimerAblenkungLinksMitte, 50, false},
-        {"right middle", &MainForm::TimerAblenkungRechtsMitte, 50, false},
-        {"corner", &MainForm::TimerAbprallenWinkelRechtsOben, 10, false},
-        {"balloon", &MainForm::TimerBallon, 300, true},
-        {"mirror", &MainForm::TimerSpiegel, 1000, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ((game().*c.timer).Interval(), c.interval) << c.name;
-        EXPECT_EQ((game().*c.timer).Enabled(), c.onAtStart) << c.name;
+TEST_F(WindowTest, WhileTheFirstDialogWaitsTheMirrorStepsOncePerSecond) {
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 900));
+    int left = scene().Spiegel.Left;
+    EXPECT_EQ(left, 466);
+    for (int k = 1; k <= 5; ++k) {
+        loop.advance(1000 * k - 1 - loop.now());
+        EXPECT_EQ(scene().Spiegel.Left, left) << "just before step " << k;
+        loop.advance(1);
+        EXPECT_NE(scene().Spiegel.Left, left) << "step " << k;
+        left = scene().Spiegel.Left;
     }
+    EXPECT_EQ(scene().PunktestandLabel.Caption, "0");  // nothing on the table scored on its own
 }
 
-TEST_F(WindowTest, TimersThatNeverRun) {
-    game().TimerKugelAb.setEnabled(false);  // no ball in play
-    loop.advance(10000);
-    EXPECT_FALSE(game().TimerAbprallAbKeis3.Enabled());
-    EXPECT_FALSE(game().MausTimer.Enabled());
+struct Seen {
+    Point at;
+    bool visible;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+// A game with the ball held still where it is put: what moves or hides it
+// next, and when.
+class ReactionTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startFirstGame();
+        program->onChanged = [this] {
+            if (!placed) return;
+            if (now() == last) return;
+            last = now();
+            changedAt.push_back(loop.now() - placedAt);
+        };
+    }
+    // Puts the ball at `at` 3 ms into a 300 ms stretch of the game's clock.
+    void putAt(Point at) {
+        loop.advance(300 - loop.now() % 300 + 3);
+        placedAt = loop.now();
+        act([this, at] {
+            game().TimerKugelAb.setEnabled(false);
+            ball().Left = at.x;
+            ball().Top = at.y;
+            last = now();
+            placed = true;
+        });
+    }
+
+    // A hidden ball is seen nowhere, wherever it is moved meanwhile.
+    Seen now() {
+        if (!ball().Visible) return {};
+        return {{ball().Left, ball().Top}, true};
+    }
+
+    bool placed = false;
+    std::int64_t placedAt = 0;
+    Seen last{};
+    std::vector<std::int64_t> changedAt;  // ms after the ball was put down
+};
+
+TEST_F(ReactionTest, ThePaddleFollowsTheMouseWithinFiveMilliseconds) {
+    putAt({380, 400});
+    loop.advance(0);
+    const int left = scene().balken.Left;
+    act([this] { desktop.cursor = {400, 650}; });
+    loop.advance(1);
+    EXPECT_EQ(scene().balken.Left, left);
+    loop.advance(1);
+    EXPECT_EQ(scene().balken.Left, 400);
 }
+
+struct Reaction {
+    const char* part;
+    Point at;
+    std::vector<std::int64_t> moves;  // the first changes of the ball's place or visibility
+    friend void PrintTo(const Reaction& r, std::ostream* os) { *os << r.part; }
+};
+
+class ReactionBeatTest : public ReactionTest, public ::testing::WithParamInterface<Reaction> {};
+
+TEST_P(ReactionBeatTest, EachPartOfTheTableMovesTheBallOnItsOwnBeat) {
+    const auto& c = GetParam();
+    putAt(c.at);
+    loop.advance(400);
+    ASSERT_GE(changedAt.size(), c.moves.size());
+    EXPECT_EQ(std::vector<std::int64_t>(changedAt.begin(), changedAt.begin() + c.moves.size()), c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ReactionBeatTest,
+    ::testing::Values(Reaction{"Lulatsch: pushed off at once, thrown 50 ms later", {100, 300}, {7, 57}},
+                      Reaction{"left middle point: thrown 50 ms after the look", {360, 240}, {57}},
+                      Reaction{"right middle point: thrown 50 ms after the look", {400, 240}, {57}},
+                      Reaction{"top right corner: thrown 10 ms after the look", {640, 300}, {17}},
+                      Reaction{"top of bumper 1: sent up 10 ms after the look", {604, 280}, {17}},
+                      Reaction{"below bumper 1: hidden, thrown down 200 ms later", {604, 360}, {7, 207}},
+                      Reaction{"below bumper 2: thrown down 50 ms after the look", {480, 390}, {57}},
+                      Reaction{"the balloon: hidden, shown again as it stands upright", {180, 350}, {7, 297}},
+                      Reaction{"the paddle: caught, the ball rises a step every 40 ms", {380, 620}, {42, 82, 122}}));
 
 TEST_F(WindowTest, ScoreDisplayGroupsDigitsAndOnlyEverMovesLeft) {
     struct Case {
@@ -192,10 +260,20 @@ TEST_F(WindowTest, ScoreDisplayGroupsDigitsAndOnlyEverMovesLeft) {
     EXPECT_EQ(label.Left + label.Width, 650);
 }
 
-TEST_F(WindowTest, CreationGivesTheDiscTheMirrorAndTheBallTheirPictures) {
-    for (const RoundImage* c : {&scene().ImageWindow1, &scene().Kugel}) {
-        EXPECT_EQ(c->picture().width, c->Width) << c->name;
-        EXPECT_EQ(c->picture().height, c->Height) << c->name;
+// Both size themselves to their pictures: a round ball of 32 x 30, a round disc of 160.
+TEST_F(WindowTest, TheBallAndTheDiscShowAtTheirSizes) {
+    struct Case {
+        RoundImage* shown;
+        int width, height;
+    } cases[] = {{&scene().Kugel, 32, 30}, {&scene().ImageWindow1, 160, 160}};
+    for (const auto& c : cases) {
+        const RoundImage& e = *c.shown;
+        EXPECT_EQ(e.Width, c.width) << e.name;
+        EXPECT_EQ(e.Height, c.height) << e.name;
+        const int midX = c.width / 2, midY = c.height / 2;
+        for (Point p : {Point{0, midY}, Point{c.width - 1, midY}, Point{midX, 0}, Point{midX, c.height - 1}})
+            EXPECT_NE(e.shownColorAt(p.x, p.y), kNoColor) << e.name << " " << p.x << "," << p.y;
+        EXPECT_EQ(e.shownColorAt(0, 0), kNoColor) << e.name;  // round
     }
     EXPECT_FALSE(scene().Spiegel.picture().empty());  // stretched to its place, so of any size
 }
@@ -219,17 +297,15 @@ TEST_F(WindowTest, APressOnAPushableElementPushesAndItsReleaseAlwaysArrives) {
     for (const auto& c : cases) {
         ball().Left = 456, ball().Top = 200, ball().Visible = true;
         scene().balken.Top = 650;
+        const std::string where = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
         game().mousePress(c.at, true);
-        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650) << where;
         game().mouseRelease(false);  // another button's release does nothing
-        EXPECT_EQ(game().StarkerStoss, c.pushes) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650);
+        EXPECT_EQ(scene().balken.Top, c.pushes ? 632 : 650) << where;
         game().mouseRelease(true);
-        EXPECT_FALSE(game().StarkerStoss);
-        EXPECT_EQ(scene().balken.Top, 650);
+        EXPECT_EQ(scene().balken.Top, 650) << where;
         game().mousePress(c.at, false);  // other buttons do nothing
-        EXPECT_FALSE(game().StarkerStoss);
+        EXPECT_EQ(scene().balken.Top, 650) << where;
     }
 }
 
