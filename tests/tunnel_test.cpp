@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "TableFixture.h"
@@ -21,18 +22,24 @@ class TunnelTest : public TableTest {
 protected:
     // Enters the tunnel at (left, top), if asked with the ball rising and a
     // rebound running, and records every place the ball shows while the
-    // banner is up, with the time it first showed there.
-    void enterAt(int left, int top, bool risingAndRebounding) {
+    // banner is up, with the times it was first and last seen there.
+    void enterAt(int left, int top, bool risingAndRebounding, std::function<void()> before = {}) {
         startFirstGame();
         recorder = std::make_unique<Timer>(loop, 1, true, [this] {
             if (!scene().Tunnelfahrt.Visible) return;
             scoreInRide = std::max(scoreInRide, game().Punktestand);
+            bumper3LitInRide = bumper3LitInRide || scene().Kreis3Aktiviert.Visible;
             const Seen now{{ball().Left, ball().Top}, ball().Visible};
-            if (!seen.empty() && seen.back() == now) return;
+            if (!seen.empty() && seen.back() == now) {
+                seenUntil.back() = loop.now();
+                return;
+            }
             seen.push_back(now);
             seenSince.push_back(loop.now());
+            seenUntil.push_back(loop.now());
         });
-        act([this, left, top, risingAndRebounding] {
+        act([this, left, top, risingAndRebounding, before] {
+            if (before) before();
             placeBall(left, top);
             if (!risingAndRebounding) return;
             game().TimerKugelAb.setEnabled(false);
@@ -55,7 +62,7 @@ protected:
         for (std::size_t i = first; i < seen.size(); ++i) {
             EXPECT_TRUE(seen[i].visible) << i;
             if (i + 1 < seen.size()) {
-                EXPECT_EQ(seenSince[i + 1] - seenSince[i], stepMs) << i;
+                EXPECT_EQ(seenUntil[i + 1] - seenUntil[i], stepMs) << i;
             }
             if (i == first) continue;
             const Point from = seen[i - 1].at, to = seen[i].at;
@@ -68,10 +75,11 @@ protected:
     }
 
     std::vector<Seen> seen;
-    std::vector<std::int64_t> seenSince;
+    std::vector<std::int64_t> seenSince, seenUntil;
     std::unique_ptr<Timer> recorder;
     std::int64_t rideMs = 0;
     int scoreInRide = 0;
+    bool bumper3LitInRide = false;
 };
 
 TEST_F(TunnelTest, FromTheLeftEntryToTheRightWithTheOtherTimersRunningInItsPauses) {
@@ -102,7 +110,7 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     enterAt(600, 210, false);
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0], (Seen{{586, 170}, false}));
-    EXPECT_EQ(seenSince[1] - seenSince[0], 20);
+    EXPECT_EQ(seenUntil[0] - seenSince[0], 20);
     EXPECT_EQ(seen[1], (Seen{{586, 170}, true}));
     expectArc(1, -1, 10);
     EXPECT_EQ(seen.size(), 14u);
@@ -120,6 +128,26 @@ TEST_F(TunnelTest, FromTheRightEntryTheBallShowsBeforeItMovesAndFallsOutOfTheLef
     EXPECT_GE(ball().Top, 240);
     EXPECT_EQ(ball().Left, 188);
     EXPECT_EQ(soundsOf("SYSTEMEXCLAMATION"), 1);  // no ride back
+}
+
+// At the fastest speed, low on the table, the fall ticks every 20 ms: as long
+// as the right ride's first pause. The fall stays off through it, or it would
+// light bumper 3 under the banner.
+TEST_F(TunnelTest, AtTheFastestSpeedTheRightRideLightsNothingWhileTheBallWaitsHidden) {
+    enterAt(600, 210, false, [this] {
+        // A red jackpot's extra ball, a last fall step low on the left, then
+        // a throw up to the right entry.
+        game().AnzahlKugeln = 4;
+        placeBall(300, 400);
+        game().TimerKugelAb.setEnabled(false);
+        game().TimerKugelAbTimer();
+        ASSERT_EQ(scene().Label2.Caption, "Speed = Schnell (4)");
+        ASSERT_FALSE(scene().Kreis3Aktiviert.Visible);
+    });
+    EXPECT_EQ(seen.front(), (Seen{{586, 170}, false}));
+    EXPECT_EQ(seenUntil[0] - seenSince[0], 20);
+    EXPECT_FALSE(bumper3LitInRide);
+    EXPECT_EQ(score(), 1000);
 }
 
 TEST_F(TunnelTest, ALeftRideStartedWithTheBallHiddenLeavesItHidden) {
