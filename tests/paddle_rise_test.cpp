@@ -411,6 +411,38 @@ TEST_F(ServedBallTest, AServedBallRisesNormally) {
     EXPECT_EQ(firstRiseStep(), 30);
 }
 
+// The hang checks look every 3 s from the serve on, to the millisecond: a
+// ball at one place from just before the first look to just after the second
+// rises strongly; one that came a moment late or left a moment early does not.
+struct StillBall {
+    const char* what;
+    std::int64_t arrives, leaves;  // ms after the serve
+    int step;
+    friend void PrintTo(const StillBall& c, std::ostream* os) { *os << c.what; }
+};
+
+class HangCheckTimeTest : public ServedBallTest, public ::testing::WithParamInterface<StillBall> {};
+
+TEST_P(HangCheckTimeTest, TheChecksLookThreeAndSixSecondsAfterTheServe) {
+    const StillBall& c = GetParam();
+    startFirstGame();
+    const auto served = loop.now();  // the ball shows
+    act([&] {
+        game().TimerKugelAb.setEnabled(false);  // held where no piece of the table reaches it
+        ball().Top = 240;
+    });
+    loop.post(c.arrives, [&] { ball().Top = 250; });
+    loop.post(c.leaves, [&] { ball().Top = 260; });
+    loop.post(6100, [&] { game().TimerKugelAb.setEnabled(true); });
+    ASSERT_TRUE(runUntil([&] { return loop.now() >= served + 6100; }, 7000));
+    EXPECT_EQ(firstRiseStep(), c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(StillBalls, HangCheckTimeTest,
+                         ::testing::Values(StillBall{"from 2999 to 6001 ms", 2999, 6001, 240},
+                                           StillBall{"from 3001 ms", 3001, 6001, 30},
+                                           StillBall{"until 5999 ms", 2999, 5999, 30}));
+
 TEST_F(ServedBallTest, AServedBallThatHungStillRisesStrongly) {
     startFirstGame();
     act([&] { game().TimerKugelAb.setEnabled(false); });  // held where no piece of the table reaches it
