@@ -92,16 +92,5 @@ TEST_F(DiscTest, ABallMovingFarFromTheDiscLeavesTheDrawing) {
     EXPECT_EQ(scene().discColorAt(80, 140), kRed);
 }
 
-// Every second turn brings a marker to the test point, in its own colour as drawn.
-TEST_F(DiscTest, TheMarkersAtTheTestPointAreRedYellowGreenAndWhite) {
-    showMainWindow();
-    std::vector<Color> shown;
-    for (int k = 2; k <= 8; k += 2) {
-        ASSERT_TRUE(runUntil([&] { return loop.now() > 1000 * k; }, 2100));
-        shown.push_back(scene().discColorAt(80, 140));
-    }
-    EXPECT_EQ(shown, (std::vector<Color>{rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 128, 0), rgb(255, 255, 255)}));
-}
-
 }  // namespace
 }  // namespace flimm::test

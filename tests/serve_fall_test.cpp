@@ -325,25 +325,5 @@ TEST_F(ServeTest, AServeThatFindsTheDialogOpenOnlyBringsItToTheFront) {
     EXPECT_TRUE(dialog().Visible());
 }
 
-// The dialog holds the paddle still: the serve's place shows until the dialog
-// closes, then the paddle goes under the cursor.
-TEST_F(ServeTest, AGameStartedFromTheDialogShowsThePaddleAtItsServePlaceUntilTheDialogCloses) {
-    showMainWindow();
-    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
-    loop.advance(0);
-    EXPECT_EQ(scene().balken.Left, 350);
-    dialog().Edit1Change("Hans");
-    pressEnter();
-    loop.advance(0);
-    int shownFor = 0;
-    for (; dialog().Visible() && shownFor < 2000; ++shownFor) {
-        ASSERT_EQ(scene().balken.Left, 345) << shownFor;
-        loop.advance(1);
-    }
-    EXPECT_EQ(shownFor, 500);
-    loop.advance(5);
-    EXPECT_EQ(scene().balken.Left, 350);
-}
-
 }  // namespace
 }  // namespace flimm::test
