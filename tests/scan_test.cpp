@@ -417,6 +417,7 @@ TEST_F(ScanTest, ABallFallingOntoASlopeTurnsBackAtItsLine) {
         {625, 697, nullptr},
         {122, 690, nullptr},
         {175, 690, nullptr},
+        {175, 692, nullptr},  // where the line would lie one further on
         {622, 690, nullptr},
     };
     for (const auto& c : cases) {
