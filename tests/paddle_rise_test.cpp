@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -129,6 +130,8 @@ TEST_F(PaddleTest, TheRiseDriftsByWhereTheBallMetThePaddle) {
         {356, kRightKick, 0, true, 10},    //
         {350, kLeftKick, 0, true, -10},    // 6 is too little: the kick overrides it
         {351, kRightKick, 0, true, 5},     // and the kick keeps the other side's 5
+        {355, kRightKick, 0, true, 9},     // even a spin of 1
+        {357, kLeftKick, 0, true, -9},     //
         {362, kLeftKick, 0, true, -4},     // 6 to the right, then the kick to the left
         {300, kLeftKick, 0, true, -10},    // at the left end: no spin of its own
         {428, kLeftKick, 0, true, -10},    // Left at the right end: caught, no spin of its own
@@ -149,6 +152,21 @@ TEST_F(PaddleTest, TheRiseDriftsByWhereTheBallMetThePaddle) {
         release();
         riseToTheEnd();
     }
+}
+
+// Over catches at the middle at many times of day, the kick goes to either
+// side about as often.
+TEST_F(PaddleTest, TheKickAtTheMiddleFavoursNeitherSide) {
+    int toTheLeft = 0;
+    for (std::int64_t i = 0; i < 200; ++i) {
+        falling();
+        desktop.clockBaseMs = i * 431'999;  // a catch every 7 minutes or so over the day
+        paddleTick(300, 356, 660);
+        toTheLeft += riseTick().x < 0;
+        riseToTheEnd();
+    }
+    EXPECT_GE(toTheLeft, 80);
+    EXPECT_LE(toTheLeft, 120);
 }
 
 TEST_F(PaddleTest, APressLiftsTheBallAboveThePaddleAndGivesAStrongRise) {
@@ -309,6 +327,21 @@ TEST_F(JackpotTest, AnyMarkerPaysInTheWindowAndRedGivesABall) {
         }
         game().setCaption(scene().PunktestandLabel, "0");
     }
+}
+
+// The jackpot ends the rise: the ball falls from the window, and the jackpot
+// sounds once.
+TEST_F(JackpotTest, AfterTheJackpotTheBallFallsAndTheJackpotSoundsOnce) {
+    turnTo(8);  // white
+    game().Image1MouseDown(true);
+    placeTestPoint(405, 269);
+    game().TimerKugelAuf.setEnabled(true);  // as a catch leaves it
+    game().TimerKugelAb.setEnabled(false);
+    game().TimerKugelAufTimer();
+    game().Image1MouseUp(true);
+    ASSERT_EQ(score(), 10000);
+    for (int step = 0; step < 3; ++step) EXPECT_GT(nextMove().y, 0) << step;
+    EXPECT_EQ(soundsOf("MAILBEEP"), 1);
 }
 
 // Two hang checks 3 s apart: only a ball found at the same Left and Top has

@@ -178,6 +178,9 @@ TEST_F(ServeTest, TheNextGameStartsFromNothing) {
     EXPECT_EQ(scene().Label2.Caption, "Speed = Langsam (1) ");
     ASSERT_TRUE(runUntil([&] { return ball().Top != 255; }, 200));
     EXPECT_EQ(loop.now() - servedAt, 140);
+    act([&] { game().BallonGetroffen = true; });  // the balloon's 80 are the first points
+    ASSERT_TRUE(runUntil([&] { return scene().PunktestandLabel.Caption != "0"; }, 1000));
+    EXPECT_EQ(scene().PunktestandLabel.Caption, "80");
 }
 
 // Each ball of a game, missed, falls faster than the one before, and faster
