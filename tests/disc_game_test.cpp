@@ -40,6 +40,43 @@ TEST_F(DiscTest, BeforeItsFirstTurnTheDiscShowsNoMarker) {
     for (int y = 0; y < disc.Height; ++y)
         for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
     EXPECT_EQ(markers, 0);
+    EXPECT_EQ(disc.shownColorAt(80, 80), rgb(60, 80, 140));  // its plate
+}
+
+// A disc painted white all over, in the white marker's colour.
+struct WhitePictures : SyntheticPictures {
+    Image load(const std::string& name, int width, int height) override {
+        if (name == "ImageOriginal") return Image(width, height, kWhite);
+        return SyntheticPictures::load(name, width, height);
+    }
+};
+
+TEST_F(DiscTest, ADiscPaintedInAMarkersColourShowsNoMarkerBeforeItsFirstTurn) {
+    program.reset();
+    WhitePictures white;
+    Program own(loop, desktop, white, dir.str(), "about:flimmsrund");
+    SimDialogView ownView(loop, own.NeuesSpielDlg);
+    own.NeuesSpielDlg.setView(ownView);
+    const RoundImage& disc = own.MainForm.scene.ImageWindow1;
+    int markers = 0;
+    for (int y = 0; y < disc.Height; ++y)
+        for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
+    EXPECT_EQ(markers, 0);
+    EXPECT_EQ(disc.shownColorAt(80, 140), rgb(254, 255, 255));  // white to the eye
+}
+
+// Its drawing lies on the disc before anything else of the pass runs: a ball
+// that leaves the disc in the same pass wipes it.
+TEST_F(DiscTest, ABallLeavingTheDiscAsItTurnsShowsTheDiscsOwnPicture) {
+    game().setzeScheibenMarken();
+    game().ScheibenWinkel = 45;
+    ball().Visible = true;
+    ball().Left = 385, ball().Top = 195;  // over the test point
+    scene().settle();
+    act([&] { ball().Top = 400; });
+    game().DrehDieScheibe();  // 90 degrees: red, had it stayed
+    EXPECT_FALSE(isMarker(scene().discColorAt(80, 140)));
+    EXPECT_NE(scene().discColorAt(80, 140), kNoColor);
 }
 
 TEST_F(DiscTest, CleaningFreesTheMarkerColoursAndGreysTheCorners) {

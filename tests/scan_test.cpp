@@ -49,6 +49,24 @@ TEST_F(ScanTest, BothHalvesInOneCallWhenTheLeftHalfLeavesTheRightOverTheOldCentr
     EXPECT_EQ(soundsOf("SYSTEMASTERISK"), 2);
 }
 
+// Leaning after an earlier hit, the balloon is 160 wide: its right half begins at centre x 340.
+TEST_F(ScanTest, ALeaningBalloonsRightHalfBeginsAtItsMiddle) {
+    for (int centreX : {339, 340}) {
+        freshTable();
+        auto& b = scene().Ballon;
+        MainForm::copyPicture(b, scene().Ballon40Links);
+        b.Left = 260;
+        game().TimerKugelAb.setEnabled(false);
+        placeTestPoint(centreX, 450);
+        nextDrawsAre({{2, 0}});
+        scan();
+        const bool both = centreX == 340;
+        EXPECT_EQ(soundsOf("SYSTEMASTERISK"), both ? 2 : 1) << centreX;
+        EXPECT_EQ(b.art, both ? "Ballon40Rechts" : "Ballon40Links") << centreX;
+        EXPECT_EQ(b.Left, both ? 180 : 260) << centreX;
+    }
+}
+
 TEST_F(ScanTest, TheBalloonMovesWithTheFallDownToAtMost430AndOtherwiseUpToAtLeast310) {
     struct Case {
         bool falling;
@@ -289,16 +307,43 @@ TEST_F(ScanTest, BumperZonesAndTheirOutcomes) {
     }
 }
 
-// From below, bumper 2 stops the paddle's rise as well as the fall.
-TEST_F(ScanTest, ARisingBallThatHitsBumper2FromBelowIsThrownDown) {
-    game().TimerKugelAb.setEnabled(false);
-    game().TimerKugelAuf.setEnabled(true);
-    placeTestPoint(480, 430);
-    scan();
-    const Move next = firstMove();
-    EXPECT_EQ(next.afterMs, 50);
-    EXPECT_EQ(next.dTop, 180);
-    EXPECT_GT(firstMove().dTop, 0);  // and it goes on falling
+// From below, a bumper stops a rise, the paddle's or a rebound's, as well as the fall.
+TEST_F(ScanTest, ARisingBallThatHitsABumperFromBelowIsThrownDown) {
+    struct Case {
+        const char* what;
+        Timer MainForm::*rise;
+        Point testPoint;
+        std::int64_t throwAfterMs;
+        int dTop;
+        bool fallsOn;  // or waits where the throw left it
+    } cases[] = {{"paddle's rise under bumper 2", &MainForm::TimerKugelAuf, {480, 430}, 50, 180, true},
+                 {"rebound under bumper 2", &MainForm::TimerAbprallAuf, {480, 430}, 50, 180, true},
+                 {"rebound under bumper 1", &MainForm::TimerAbprallAuf, {620, 377}, 200, 480, false}};
+    for (const auto& c : cases) {
+        freshTable();
+        game().TimerKugelAb.setEnabled(false);
+        (game().*c.rise).setEnabled(true);
+        placeTestPoint(c.testPoint.x, c.testPoint.y);
+        scan();
+        const Move next = firstMove();
+        EXPECT_EQ(next.afterMs, c.throwAfterMs) << c.what;
+        EXPECT_EQ(next.dTop, c.dTop) << c.what;
+        EXPECT_EQ(firstMove().dTop > 0, c.fallsOn) << c.what;
+    }
+}
+
+// Whatever the drift before, the throw from below bumper 1 drifts it left of its 40 to the right.
+TEST_F(ScanTest, TheThrowFromBelowBumper1DriftsLeftOverManyClocks) {
+    const Span dLeft = spanOverClocks(
+        [&] {
+            game().DriftRechts = true;
+            game().DriftLinks = false;
+            placeTestPoint(620, 377);
+            scan();
+            game().TimerAbprallAbKeis1Timer();
+        },
+        [&] { return ball().Left - 604; });
+    EXPECT_EQ(dLeft, (Span{-9, 40}));
 }
 
 TEST_F(ScanTest, OutsideTheBumperZonesNothingHappens) {
@@ -442,6 +487,18 @@ TEST_F(ScanTest, ABallFallingOntoASlopeTurnsBackAtItsLine) {
         EXPECT_EQ(next.dTop, -150) << at;
         EXPECT_NE(next.dLeft, 0) << at;
         EXPECT_EQ(next.dLeft > 0, leftKick) << at;  // away from the slope's wall
+    }
+}
+
+// Thrown from below bumper 1, the ball waits far below the slope's line for a scan to send it up.
+TEST_F(ScanTest, ABallWaitingBelowTheRightSlopeIsKickedFromCentre623) {
+    for (int centreX : {622, 623}) {
+        freshTable();
+        game().TimerKugelAb.setEnabled(false);
+        placeTestPoint(centreX, 860);
+        scan();
+        EXPECT_EQ(scene().WinkelRechtsuntenSchuss.Visible, centreX == 623) << centreX;
+        EXPECT_EQ(score(), centreX == 623 ? 50 : 0) << centreX;
     }
 }
 

@@ -45,6 +45,20 @@ TEST_F(SessionTest, WhileThePauseQuestionIsOpenTheGameIsRecordedOnceWithoutThePe
     EXPECT_FALSE(desktop.boxOpen);
     EXPECT_EQ(slurp(list()), kOldRows + "12.345" + kTen + "Eva\r\n");
     EXPECT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(scene().PunktestandLabel.Caption, "12.345");
+}
+
+// The desktop asks for the data before it ends the session: the list as it
+// stands is written back, and the game goes on.
+TEST_F(SessionTest, TheDesktopsRequestToSaveWritesTheListBackDuringAGame) {
+    spill(list(), "12.345   Hans\n");  // rows a rewrite changes
+    program.reset();
+    build();
+    playWith(300);
+    act([this] { program->commitData(); });
+    loop.advance(10);
+    EXPECT_EQ(slurp(list()), "12.345" + kTen + "Hans\r\n");
+    EXPECT_FALSE(loop.ending());
 }
 
 TEST_F(SessionTest, InTheDialogAfterAGameTheFinishedGameIsOnTheListOnce) {
