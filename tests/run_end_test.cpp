@@ -299,6 +299,27 @@ INSTANTIATE_TEST_SUITE_P(RunEnd, InterruptedEndTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // What the program says on stderr as the X server goes: what it really does.
+// In the dialog: as Abbrechen would, or, with Abbrechen's save behind its
+// error box, the end that has begun.
+TEST_F(RunEndTest, WithoutADisplayInTheDialogTheProgramSaysWhatItsEndDoes) {
+    showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return dialog().Visible(); }, 2000));
+    EXPECT_EQ(program->wayOutWithoutDisplay(),
+              "Die Verbindung zum X-Server ist abgebrochen; das Programm endet wie mit Abbrechen.");
+    std::filesystem::remove(list());
+    std::filesystem::create_directory(list());
+    act([this] { dialog().CancelBtnClick(); });
+    ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
+    EXPECT_TRUE(dialog().Visible());
+    EXPECT_EQ(program->wayOutWithoutDisplay(),
+              "Die Verbindung zum X-Server ist abgebrochen; das begonnene Ende wird abgeschlossen.");
+    for (int box = 0; box < 3 && !loop.programFinished(); ++box) {
+        act([this] { desktop.answerNextBox(true); });
+        runUntil([&] { return loop.programFinished(); }, 200);
+    }
+    EXPECT_TRUE(loop.programFinished());
+}
+
 TEST_F(RunEndTest, WithoutADisplayTheProgramSaysWhatItsEndDoes) {
     EXPECT_EQ(program->wayOutWithoutDisplay(),
               "Die Verbindung zum X-Server ist abgebrochen; das Programm endet wie mit Esc.");
