@@ -240,6 +240,11 @@ TEST_F(ReboundTest, TheBumperPushesAndTheDriftsStayWithinTheirBounds) {
     EXPECT_GE(drift.least, 0);
     EXPECT_LE(drift.most, 99 + 49 + 49);
     EXPECT_GT(drift.most, 49 + 49 + 49);
+    // With the greatest draws of each: the push and the whole drift.
+    nextDrawsAre({{20, 19}, {100, 99}, {50, 49}, {50, 49}});
+    hitBumper2(true);
+    EXPECT_EQ(scene().Kreisbumper2.Left, 450 + 19);
+    EXPECT_EQ(464 + 64 - ball().Left, 197);
 }
 
 // Served again only from Top 600 and wholly right of the paddle.
