@@ -36,6 +36,24 @@ protected:
         fall.lostAfter = loop.now() - shown;
         return fall;
     }
+
+    // The speed shown for each next ball, and when it reaches Tops 255, 381,
+    // 402 and 423 and is lost, in ms after it showed.
+    struct SeenFall {
+        const char* caption;
+        std::int64_t at255, at381, at402, at423, lostAfter;
+    };
+    void expectTheNextBallsToFall(std::initializer_list<SeenFall> balls) {
+        for (const auto& c : balls) {
+            const Fall fall = fallOfTheNextBall();
+            EXPECT_EQ(scene().Label2.Caption, c.caption);
+            EXPECT_EQ(fall.at(255), c.at255) << c.caption;
+            EXPECT_EQ(fall.at(381), c.at381) << c.caption;
+            EXPECT_EQ(fall.at(402), c.at402) << c.caption;
+            EXPECT_EQ(fall.at(423), c.at423) << c.caption;
+            EXPECT_EQ(fall.lostAfter, c.lostAfter) << c.caption;
+        }
+    }
 };
 
 TEST_F(ServeTest, FirstShowingWaitsHalfASecondThenOpensTheDialog) {
@@ -186,49 +204,25 @@ TEST_F(ServeTest, TheNextGameStartsFromNothing) {
 // Each ball of a game, missed, falls faster than the one before, and faster
 // again below Top 380.
 TEST_F(ServeTest, EachBallOfAGameFallsFasterThanTheOneBefore) {
-    struct Case {
-        const char* caption;
-        std::int64_t at255, at381, at402, at423, lostAfter;
-    } cases[] = {
+    startFirstGame();
+    missEveryBall();
+    expectTheNextBallsToFall({
         {"Speed = Langsam (1) ", 70, 490, 560, 600, 1080},
         {"Speed = 2 ", 40, 400, 460, 500, 980},  // the first step still at the pace the ball before was lost at
         {"Speed = 3 ", 40, 340, 390, 420, 780},
-    };
-    startFirstGame();
-    missEveryBall();
-    for (const auto& c : cases) {
-        const Fall fall = fallOfTheNextBall();
-        EXPECT_EQ(scene().Label2.Caption, c.caption);
-        EXPECT_EQ(fall.at(255), c.at255) << c.caption;
-        EXPECT_EQ(fall.at(381), c.at381) << c.caption;
-        EXPECT_EQ(fall.at(402), c.at402) << c.caption;
-        EXPECT_EQ(fall.at(423), c.at423) << c.caption;
-        EXPECT_EQ(fall.lostAfter, c.lostAfter) << c.caption;
-    }
+    });
 }
 
 // A ball won with the red jackpot, more than three left, speeds the fall up;
 // three left after the first ball keep the third ball's speed.
 TEST_F(ServeTest, ExtraBallsFromTheRedJackpotSpeedTheFallUp) {
-    struct Case {
-        const char* caption;
-        std::int64_t at255, at381, at402, at423, lostAfter;
-    } cases[] = {
-        {"Speed = Schnell (4)", 70, 310, 350, 370, 610},
-        {"Speed = 3 ", 20, 320, 370, 400, 760},
-    };
     startFirstGame();
     missEveryBall();
     act([&] { game().AnzahlKugeln = 4; });  // as the jackpot leaves it
-    for (const auto& c : cases) {
-        const Fall fall = fallOfTheNextBall();
-        EXPECT_EQ(scene().Label2.Caption, c.caption);
-        EXPECT_EQ(fall.at(255), c.at255) << c.caption;
-        EXPECT_EQ(fall.at(381), c.at381) << c.caption;
-        EXPECT_EQ(fall.at(402), c.at402) << c.caption;
-        EXPECT_EQ(fall.at(423), c.at423) << c.caption;
-        EXPECT_EQ(fall.lostAfter, c.lostAfter) << c.caption;
-    }
+    expectTheNextBallsToFall({
+        {"Speed = Schnell (4)", 70, 310, 350, 370, 610},
+        {"Speed = 3 ", 20, 320, 370, 400, 760},
+    });
 }
 
 // With the first ball's speed: a step that starts from Top 380 on is followed
