@@ -53,6 +53,15 @@ protected:
         return {};
     }
 
+    // The same with the scan stopped, so no contact starts another reaction:
+    // what the last reaction left running moves the ball, or nothing does.
+    Move firstMoveWithoutAScan(std::int64_t limitMs = 300) {
+        game().TimerAbpraller.setEnabled(false);
+        const Move m = firstMove(limitMs);
+        game().TimerAbpraller.setEnabled(true);
+        return m;
+    }
+
     static constexpr int kClocks = 2000;
     // What `observe` returns after `act`, at each of kClocks clocks of the day.
     Span spanOverClocks(const std::function<void()>& act, const std::function<int()>& observe) {

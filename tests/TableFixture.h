@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "GameFixture.h"
-#include "game/Places.h"
 
 namespace flimm {
 

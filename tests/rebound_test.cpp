@@ -45,8 +45,9 @@ TEST_F(ReboundTest, TheReboundUpwardLiftsFiveHeightsWhileItStaysAtOrBelow220) {
         placeBall(400, c.top);
         game().TimerAbprallAufTimer();
         EXPECT_EQ(ball().Top, c.after) << c.top;
-        EXPECT_EQ(game().TimerAbprallAuf.Enabled(), !c.ends) << c.top;
-        EXPECT_EQ(game().TimerKugelAb.Enabled(), c.ends) << c.top;
+        // Rising on, the next tick lifts it 30; ended, the fall takes it 50 ms later.
+        EXPECT_EQ(firstMove(), (c.ends ? Move{50, 0, 21} : c.after >= 220 ? Move{10, 0, -30} : Move{60, 0, 21}))
+            << c.top;
     }
 }
 
@@ -160,9 +161,9 @@ TEST_F(ReboundTest, TheThrowBelowBumper1SendsTheBallFarDownAndLeavesTheFallOff) 
         EXPECT_EQ(ball().Left, c.left) << c.draw;
         EXPECT_TRUE(ball().Visible);
         EXPECT_TRUE(game().DriftLinks);  // only a low ball clears the drift
-        EXPECT_FALSE(game().TimerAbprallAbKeis1.Enabled());
-        EXPECT_FALSE(game().TimerKugelAb.Enabled());
         EXPECT_FALSE(scene().Kreis1Aktiviert.Visible);
+        // Nothing throws it again or lets it fall: it waits for the paddle or a scan.
+        EXPECT_EQ(firstMoveWithoutAScan(), Move{}) << c.draw;
     }
 }
 
@@ -171,6 +172,11 @@ TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
     game().TimerAbprallAbKeis1Timer();
     EXPECT_EQ(ball().Top, 599 + 480);
 
+    placeBall(300, 599);  // not low yet: thrown down as far as the paddle line
+    game().TimerAbprallAbKeis2Timer();
+    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{364, 659}));
+
+    game().TimerKugelAb.setEnabled(false);
     placeBall(300, 600);
     game().DriftLinks = true;
     scene().Kreis2Aktiviert.Visible = true;
@@ -184,12 +190,7 @@ TEST_F(ReboundTest, AThrowThatFindsTheBallLowOnlyMovesItAndClearsTheDrift) {
     game().TimerAbprallAbKeis2Timer();
     EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{340, 600}));
     EXPECT_FALSE(game().DriftLinks || game().DriftRechts);
-    EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
-    EXPECT_FALSE(game().TimerKugelAb.Enabled());
-
-    placeBall(300, 599);  // not low yet: thrown down as far as the paddle line
-    game().TimerAbprallAbKeis2Timer();
-    EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{364, 659}));
+    EXPECT_EQ(firstMoveWithoutAScan(), Move{});  // neither thrown again nor falling
 }
 
 TEST_F(ReboundTest, TheThrowBelowBumper2DropsTheBallInSixStepsAndTheFallGoesOn) {
@@ -203,9 +204,9 @@ TEST_F(ReboundTest, TheThrowBelowBumper2DropsTheBallInSixStepsAndTheFallGoesOn) 
         const int serves = game().KugelZaehler;
         game().TimerAbprallAbKeis2Timer();
         EXPECT_EQ((Point{ball().Left, ball().Top}), (Point{c.after, 570})) << c.left;
-        EXPECT_TRUE(game().TimerKugelAb.Enabled());
-        EXPECT_FALSE(game().TimerAbprallAbKeis2.Enabled());
         EXPECT_EQ(game().KugelZaehler, serves);
+        const Move next = firstMoveWithoutAScan();  // the fall's 21 straight down, not another throw
+        EXPECT_EQ((Point{next.dLeft, next.dTop}), (Point{0, 21})) << c.left;
     }
 }
 
@@ -259,9 +260,9 @@ TEST_F(ReboundTest, ABallThrownLowAndRightOfThePaddleIsServedAgainWithoutCountin
                  {{420, 420}, 371, true},  // the paddle's right end at 483, the ball's Left at 484
                  {{420, 420}, 372, false}};
     startFirstGame();
+    waitForTheNextBall();
     for (const auto& c : cases) {
-        ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
-        const int serves = game().KugelZaehler;
+        const int serves = game().KugelZaehler, balls = game().AnzahlKugeln;
         bool placed = false;
         act([&] {
             placed = true;
@@ -274,14 +275,12 @@ TEST_F(ReboundTest, ABallThrownLowAndRightOfThePaddleIsServedAgainWithoutCountin
             placeBall(c.before.x, c.before.y);
             game().TimerAbprallAbKeis2.setEnabled(true);
         });
-        ASSERT_TRUE(runUntil([&] { return placed && !game().TimerAbprallAbKeis2.Enabled(); }, 100));
+        ASSERT_TRUE(runUntil([&] { return placed && (ball().Top != c.before.y || !ball().Visible); }, 100));
         EXPECT_EQ(game().KugelZaehler, serves + (c.served ? 1 : 0)) << c.before.x << "," << c.before.y;
-        if (!c.served) continue;
+        if (!c.served) continue;  // falling on, into the next case
         EXPECT_FALSE(ball().Visible);
-        EXPECT_FALSE(game().TimerKugelAb.Enabled());  // nothing moves the ball while the next one waits
-        ASSERT_TRUE(runUntil([&] { return game().TimerKugelAb.Enabled(); }, 4000));
-        EXPECT_EQ((Point{ball().Left, ball().Top}), kBallStart);
-        EXPECT_EQ(game().AnzahlKugeln, 3);
+        waitForTheNextBall();
+        EXPECT_EQ(game().AnzahlKugeln, balls);
     }
 }
 
