@@ -74,6 +74,7 @@ TEST_F(KickerTest, TheBalloonPaysOnceWhenItStandsUpAgain) {
         const char* leaning;
         Rect upright;
     } cases[] = {{200, "Ballon40Links", {260, 360, 74, 99}}, {230, "Ballon40Rechts", {180, 360, 74, 99}}};
+    game().TimerKugelAb.setEnabled(true);  // the ball falls
     for (const auto& c : cases) {
         game().Punktestand = 0;
         game().TimerBallonTimer();

@@ -10,7 +10,9 @@ TEST_F(ScanTest, NothingAtTheStartPlaceWhereTheBallRestsBetweenGames) {
     scan();
     EXPECT_EQ(score(), 0);
     EXPECT_TRUE(desktop.sounds.empty());
-    EXPECT_EQ(firstMove(), (Move{50, 0, 21}));  // nothing but the fall's next step
+    const Move next = firstMove();  // nothing but the fall's next step
+    EXPECT_GT(next.afterMs, 10);
+    EXPECT_EQ((Point{next.dLeft, next.dTop}), (Point{0, 21}));
 }
 
 TEST_F(ScanTest, TheLeftHalfOfTheBalloonLeansItAndTheMovedBallMissesTheRightHalf) {
@@ -525,8 +527,12 @@ TEST_F(ScanTest, TheCornerReachesFarBelowItsPicture) {
         scan();
         EXPECT_EQ(score(), c.kicks ? 50 : 0) << c.testPoint.x;
         const Move next = firstMove();
-        EXPECT_EQ(next.afterMs, c.kicks ? 10 : 50) << c.testPoint.x;  // thrown left, or the fall's step
-        EXPECT_EQ(next.dLeft < 0, c.kicks) << c.testPoint.x;
+        if (c.kicks) {
+            EXPECT_EQ(next.afterMs, 10) << c.testPoint.x;  // thrown left at the next tick
+            EXPECT_LT(next.dLeft, 0) << c.testPoint.x;
+        } else {
+            EXPECT_EQ((Point{next.dLeft, next.dTop}), (Point{0, 21})) << c.testPoint.x;  // only the fall's step
+        }
     }
 }
 

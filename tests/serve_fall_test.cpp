@@ -230,6 +230,7 @@ TEST_F(ServeTest, ExtraBallsFromTheRedJackpotSpeedTheFallUp) {
 TEST_F(ServeTest, TheFallQuickensFromTop380) {
     game().AnzahlKugeln = 3;
     game().KugelZaehler = 1;
+    game().TimerKugelAb.setEnabled(true);  // the ball falls
     for (auto [top, msToNextStep] : {std::pair{379, 70}, std::pair{380, 40}}) {
         ball().Left = 386;  // where the ball falls straight
         ball().Top = top;
