@@ -26,14 +26,23 @@ class PauseKeyTest : public KeysTest, public ::testing::WithParamInterface<Pause
 TEST_P(PauseKeyTest, AsksWithThePenaltyDueAndGoesOnWithTheReducedScore) {
     const auto& c = GetParam();
     playWith(c.score);
+    // Pressed a millisecond after a step of the fall, so that a pin slower
+    // than every millisecond would let the next step show.
+    ASSERT_TRUE(runUntil([&] { return ball().Visible && ball().Top > 234; }, 5000));
+    loop.advance(1);
     press(kKeyP);
     ASSERT_TRUE(runUntil([&] { return desktop.boxOpen; }, 100));
     EXPECT_EQ(desktop.boxes.back().text, std::string("Sie haben die Pausetaste [P] gedrückt. Sie bekommen ") +
                                              c.penalty + " Punkte abgezogen. Weiter spielen?");
-    // The pin holds the ball while the question is open.
-    loop.advance(200);
-    EXPECT_EQ(ball().Left, 300);
-    EXPECT_EQ(ball().Top, 400);
+    // The pin holds the ball while the question is open: it shows nowhere
+    // else at any millisecond, looked at after the timers due then, as a
+    // paint comes after them.
+    int away = 0;
+    {
+        Timer look(loop, 1, true, [&] { away += ball().Left != 300 || ball().Top != 400; });
+        loop.advance(200);
+    }
+    EXPECT_EQ(away, 0);
     desktop.answerNextBox(true);
     ASSERT_TRUE(runUntil([&] { return !desktop.boxOpen; }, 100));
     EXPECT_EQ(game().Punktestand, c.after);

@@ -38,6 +38,9 @@ protected:
             seenSince.push_back(loop.now());
             seenUntil.push_back(loop.now());
         });
+        // Out of step with the scan, as a player's push mostly is: a fall
+        // that a handler switches on inside a pause then ticks between steps.
+        loop.advance(3);
         act([this, left, top, risingAndRebounding, before] {
             if (before) before();
             placeBall(left, top);
