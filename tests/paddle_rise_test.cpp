@@ -189,8 +189,8 @@ TEST_F(PaddleTest, APressLiftsTheBallAboveThePaddleAndGivesAStrongRise) {
     for (bool leftButton : {true, false}) {
         falling();
         placeTestPoint(356, 660);
-        game().Image1MouseDown(leftButton);
-        game().Image1MouseUp(leftButton);
+        game().mousePress({200, 600}, leftButton);  // on the table, as the player clicks
+        game().mouseRelease(leftButton);
         EXPECT_EQ(ball().Top, leftButton ? 640 : 630);
         EXPECT_EQ(scene().balken.Top, 650);
         paddleTick(300);
