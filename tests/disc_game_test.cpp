@@ -9,6 +9,14 @@ constexpr Color kWhite = rgb(255, 255, 255), kRed = rgb(255, 0, 0), kYellow = rg
 
 bool isMarker(Color c) { return c == kWhite || c == kRed || c == kYellow || c == kGreen; }
 
+// How many of the disc's shown pixels are in a marker's colour.
+int markersShownOn(const RoundImage& disc) {
+    int markers = 0;
+    for (int y = 0; y < disc.Height; ++y)
+        for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
+    return markers;
+}
+
 using DiscTest = GameTest;
 
 TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
@@ -36,10 +44,7 @@ TEST_F(DiscTest, TheTestPointCyclesThroughTheMarkersOncePerSecond) {
 TEST_F(DiscTest, BeforeItsFirstTurnTheDiscShowsNoMarker) {
     game().setzeScheibenMarken();
     const RoundImage& disc = scene().ImageWindow1;
-    int markers = 0;
-    for (int y = 0; y < disc.Height; ++y)
-        for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
-    EXPECT_EQ(markers, 0);
+    EXPECT_EQ(markersShownOn(disc), 0);
     EXPECT_EQ(disc.shownColorAt(80, 80), rgb(60, 80, 140));  // its plate
 }
 
@@ -58,10 +63,7 @@ TEST_F(DiscTest, ADiscPaintedInAMarkersColourShowsNoMarkerBeforeItsFirstTurn) {
     SimDialogView ownView(loop, own.NeuesSpielDlg);
     own.NeuesSpielDlg.setView(ownView);
     const RoundImage& disc = own.MainForm.scene.ImageWindow1;
-    int markers = 0;
-    for (int y = 0; y < disc.Height; ++y)
-        for (int x = 0; x < disc.Width; ++x) markers += isMarker(disc.shownColorAt(x, y));
-    EXPECT_EQ(markers, 0);
+    EXPECT_EQ(markersShownOn(disc), 0);
     EXPECT_EQ(disc.shownColorAt(80, 140), rgb(254, 255, 255));  // white to the eye
 }
 
